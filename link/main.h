@@ -1,0 +1,30 @@
+#pragma once
+// The transport (module Main): the only way the program talks to the terminal.
+// All waits sleep in the event loop until the next event; none spins.
+#include <QByteArray>
+
+namespace Main {
+
+// Writes cmd (split into 1000-character pieces, "<ESC>" expanded per piece).
+// Returns false on success, true on failure. With waitAck, cmd becomes the error text:
+// "" after ACK, "EE/Flash" after NAK, "unknown <code>" for another character,
+// "keine Reaktion" when nothing arrived.
+bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck);
+
+// Sends ESC + query, returns the reply without echo and ";" or "TimeOut".
+// query becomes ESC + query. bLinkFehler holds the failure flag.
+QByteArray Getpara(QByteArray& query, int timeoutMs = 500);
+
+// With a one-character terminator reads up to it (excluded); with an empty terminator
+// until the line has been quiet for 100 ms. Returns true on timeout or error.
+bool ReadResponse(QByteArray& reply, const QByteArray& terminator);
+
+QByteArray ExpandEsc(const QByteArray& text);
+qint16 ComputeChecksum(const QByteArray& text);
+void WaitRs485Gap();
+
+// True while one of the waits above is running. A user action that would start another
+// exchange then is not run (it would share sBefehl and the timeout timer).
+bool Busy();
+
+} // namespace Main

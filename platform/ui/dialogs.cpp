@@ -1,0 +1,104 @@
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace Dialogs {
+namespace {
+Responder g_responder;
+QList<Request> g_history;
+
+QWidget* owner() { return QApplication::activeWindow(); }
+
+QMessageBox::StandardButtons toQt(Buttons b)
+{
+    switch (b) {
+    case Buttons::Ok: return QMessageBox::Ok;
+    case Buttons::OkCancel: return QMessageBox::Ok | QMessageBox::Cancel;
+    case Buttons::YesNo: return QMessageBox::Yes | QMessageBox::No;
+    case Buttons::YesNoCancel: return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+QMessageBox::Icon toQt(Icon i)
+{
+    switch (i) {
+    case Icon::None: return QMessageBox::NoIcon;
+    case Icon::Exclamation: return QMessageBox::Warning;
+    case Icon::Question: return QMessageBox::Question;
+    case Icon::Information: return QMessageBox::Information;
+    case Icon::Critical: return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+Reply ask(const Request& r)
+{
+    g_history.append(r);
+    if (g_responder)
+        return g_responder(r);
+    Reply reply;
+    const QString title = r.title.isEmpty() ? productName() : r.title;
+    switch (r.kind) {
+    case Kind::Message: {
+        QMessageBox box(toQt(r.icon), title, r.text, toQt(r.buttons), owner());
+        const int res = box.exec();
+        reply.answer = res == QMessageBox::Yes      ? Answer::Yes
+                       : res == QMessageBox::No     ? Answer::No
+                       : res == QMessageBox::Cancel ? Answer::Cancel
+                                                    : Answer::Ok;
+        break;
+    }
+    case Kind::Input: {
+        bool ok = false;
+        reply.text = QInputDialog::getText(owner(), title, r.text, QLineEdit::Normal, r.defaultText, &ok);
+        reply.answer = ok ? Answer::Ok : Answer::Cancel;
+        if (!ok)
+            reply.text.clear();
+        break;
+    }
+    case Kind::OpenFile:
+        reply.text = QFileDialog::getOpenFileName(owner(), r.title, r.text, r.defaultText);
+        reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
+        break;
+    case Kind::SaveFile:
+        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, r.defaultText);
+        reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
+        break;
+    }
+    return reply;
+}
+} // namespace
+
+QString productName() { return QStringLiteral("Varnu-32"); }
+
+Answer MsgBox(const QString& text, Buttons buttons, Icon icon, const QString& title)
+{
+    return ask({Kind::Message, text, title, buttons, icon, {}}).answer;
+}
+
+QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
+{
+    return ask({Kind::Input, prompt, title, Buttons::OkCancel, Icon::None, defaultText}).text;
+}
+
+// For file boxes the request's text is the start directory and defaultText the filter.
+QString OpenFileName(const QString& filter, const QString& title, const QString& dir)
+{
+    return ask({Kind::OpenFile, dir, title, Buttons::OkCancel, Icon::None, filter}).text;
+}
+
+QString SaveFileName(const QString& filter, const QString& title, const QString& dir)
+{
+    return ask({Kind::SaveFile, dir, title, Buttons::OkCancel, Icon::None, filter}).text;
+}
+
+void setResponder(Responder responder) { g_responder = std::move(responder); }
+void clearResponder() { g_responder = nullptr; }
+const QList<Request>& history() { return g_history; }
+void clearHistory() { g_history.clear(); }
+
+} // namespace Dialogs
