@@ -1,10 +1,12 @@
 #include "makropage.h"
 
 #include "macros/logging.h"
+#include "macros/makroliste.h"
 #include "macros/makrotransfer.h"
 #include "macros/makroviews.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
 
@@ -174,8 +176,10 @@ void MakroPage::buildUi()
     buttons->addWidget(ctlMakroinTerminalaktualisieren);
     buttons->addStretch();
     bearbeitenLayout->addLayout(buttons, 4, 0, 1, 3);
+    ctlMakroData = named(new DataControl, QStringLiteral("ctlMakroData"));
+    ctlMakroData->setCaption(QStringLiteral("Makro"));
+    bearbeitenLayout->addWidget(ctlMakroData, 5, 0, 1, 3);
     bearbeitenLayout->setRowStretch(3, 1);
-    m_bearbeitenLayout = bearbeitenLayout;
     ctlMakroTab->addTab(bearbeiten, QStringLiteral("Bearbeiten"));
 
     // "Mini-Terminal"
@@ -223,21 +227,19 @@ void MakroPage::buildUi()
     connect(cmdPlayMakro, &QPushButton::clicked, this, &MakroPage::cmdPlayMakro_Click);
     connect(cmdClearMakro, &QPushButton::clicked, this, &MakroPage::cmdClearMakro_Click);
     connect(cmdReadMakro, &QPushButton::clicked, this, &MakroPage::cmdReadMakro_Click);
+    connect(ctlMakroData, &DataControl::Reposition, this, [this] {
+        if (!m_filling)
+            refreshFields();
+    });
     txtMakroBez->installEventFilter(this);
     txtMakroNrVon->installEventFilter(this);
 }
 
 Recordset& MakroPage::view()
 {
-    if (!m_view) {
-        m_view = new Recordset(MakroViews::recordSource(MakroViews::Alle), this);
-        connect(m_view, &Recordset::Reposition, this, [this] {
-            if (!m_filling)
-                refreshFields();
-        });
-        refreshFields();
-    }
-    return *m_view;
+    if (!ctlMakroData->recordset())
+        ctlMakroData->setRecordSource(MakroViews::recordSource(selectedFilter()));
+    return *ctlMakroData->recordset();
 }
 
 void MakroPage::pageShown() { ctlMakroliste->setFocus(); }
@@ -257,18 +259,23 @@ bool MakroPage::eventFilter(QObject* watched, QEvent* event)
 
 void MakroPage::refreshFields()
 {
-    if (!m_view || !m_view->hasCurrent()) {
+    Recordset* rs = ctlMakroData->recordset();
+    if (!rs || !rs->hasCurrent()) {
         txtMakroBez->clear();
         txtMakroNr->clear();
         txtMakro->clear();
         Label61->clear();
         return;
     }
-    const QString name = m_view->Field(kBez).toString();
-    txtMakroBez->setText(name);
-    txtMakroNr->setText(numberText(m_view->Field(kNr)));
-    txtMakro->setPlainText(m_view->Field(kWert).toString());
-    Label61->setText(name);
+    try {
+        const QString name = rs->Field(kBez).toString();
+        txtMakroBez->setText(name);
+        txtMakroNr->setText(numberText(rs->Field(kNr)));
+        txtMakro->setPlainText(rs->Field(kWert).toString());
+        Label61->setText(name);
+    } catch (const VarnuError& e) {
+        qCWarning(lcMacros) << "fields:" << e.description;
+    }
 }
 
 // ---- list and filter ----
@@ -297,28 +304,36 @@ void MakroPage::FillMakroliste()
     m_filling = true;
     ctlMakroliste->setUpdatesEnabled(false);
     ctlMakroliste->clear();
-    if (rs.RecordCount() == 0) {
-        setTransferEnabled(false);
-        ctlMakroliste->setUpdatesEnabled(true);
-        m_filling = false;
-        refreshFields();
-        return;
-    }
-    const QVariant gemerkt = rs.hasCurrent() ? rs.Bookmark() : QVariant();
+    const int count = rs.RecordCount();
     QList<QTreeWidgetItem*> items;
-    items.reserve(rs.RecordCount());
-    try {
-        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
-            items.append(addEntry(rs.Field(kBez).toString(), rs.Field(kNr), rs.Bookmark()));
-    } catch (const VarnuError& e) {
-        qCWarning(lcMacros) << "FillMakroliste:" << e.description;
+    if (count > 0) {
+        items.reserve(count);
+        // One statement for the whole list; the view is walked only if the two disagree.
+        QVector<MakroEintrag> entries;
+        try {
+            entries = MakroListe::eintraege(selectedFilter());
+        } catch (const VarnuError& e) {
+            qCWarning(lcMacros) << "FillMakroliste:" << e.description;
+        }
+        if (entries.size() == count) {
+            for (const MakroEintrag& e : entries)
+                items.append(addEntry(e.bezeichnung, e.nummer, e.bookmark));
+        } else {
+            const QVariant gemerkt = rs.hasCurrent() ? rs.Bookmark() : QVariant();
+            try {
+                for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                    items.append(addEntry(rs.Field(kBez).toString(), rs.Field(kNr), rs.Bookmark()));
+                if (gemerkt.isValid())
+                    rs.setBookmark(gemerkt);
+                else
+                    rs.MoveFirst();
+            } catch (const VarnuError& e) {
+                qCWarning(lcMacros) << "FillMakroliste:" << e.description;
+            }
+        }
     }
     ctlMakroliste->addTopLevelItems(items);
-    setTransferEnabled(true);
-    if (gemerkt.isValid())
-        rs.setBookmark(gemerkt);
-    else
-        rs.MoveFirst();
+    setTransferEnabled(count > 0);
     ctlMakroliste->setUpdatesEnabled(true);
     m_filling = false;
     refreshFields();
@@ -336,7 +351,7 @@ void MakroPage::chkMakroTyp_Click(int index)
     }
     m_filling = true;
     try {
-        view().setSource(MakroViews::recordSource(index));
+        ctlMakroData->setRecordSource(MakroViews::recordSource(index));
     } catch (const VarnuError& e) {
         qCWarning(lcMacros) << "filter:" << e.description;
     }

@@ -91,9 +91,7 @@ private:
     std::optional<int> numberFrom(QLineEdit* field);
     void sendAcknowledged(QByteArray cmd, const QString& tag);
 
-    Recordset* m_view = nullptr;
     bool m_filling = false;
-    QGridLayout* m_bearbeitenLayout = nullptr;
 
     QTreeWidget* ctlMakroliste = nullptr;
     QPushButton* cmdSelectAllMakros = nullptr;
@@ -120,6 +118,7 @@ private:
     QPushButton* cmdInsertESC = nullptr;
     QPushButton* cmdMakroUpdate = nullptr;
     QCheckBox* ctlMakroinTerminalaktualisieren = nullptr;
+    DataControl* ctlMakroData = nullptr;
 
     QGroupBox* SSFrame16 = nullptr;
     QLineEdit* txtMakroNrDisplay = nullptr;
