@@ -17,6 +17,9 @@ namespace ErrNo {
 constexpr int NoCurrentRecord = 3021;  // silent at start-up
 constexpr int PortNotFound = 8002;     // "Schnittstelle nicht vorhanden"
 constexpr int PortInUse = 8005;        // "Schnittstelle belegt"
+constexpr int InvalidPropertyValue = 380; // a port property value the port cannot take
+constexpr int PortAccessDenied = 8017; // no permission for the device (e.g. not in group dialout)
+constexpr int PortNotOpen = 8018;      // operation needs an open port
 // Database layer (numbers as the classic database engine used them).
 constexpr int InvalidArgument = 3001;
 constexpr int UpdateWithoutEdit = 3020; // Update/setField without Edit or AddNew
