@@ -35,6 +35,19 @@ QMessageBox::Icon toQt(Icon i)
     return QMessageBox::NoIcon;
 }
 
+// The classic filter notation "description|pattern|description|pattern" as Qt's
+// "description (pattern);;..."; a filter without "|" is passed on as it is.
+QString qtFilter(const QString& filter)
+{
+    if (!filter.contains(QLatin1Char('|')))
+        return filter;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2)
+        out << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+    return out.join(QStringLiteral(";;"));
+}
+
 Reply ask(const Request& r)
 {
     g_history.append(r);
@@ -61,11 +74,11 @@ Reply ask(const Request& r)
         break;
     }
     case Kind::OpenFile:
-        reply.text = QFileDialog::getOpenFileName(owner(), r.title, r.text, r.defaultText);
+        reply.text = QFileDialog::getOpenFileName(owner(), r.title, r.text, qtFilter(r.defaultText));
         reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
         break;
     case Kind::SaveFile:
-        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, r.defaultText);
+        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, qtFilter(r.defaultText));
         reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
         break;
     }

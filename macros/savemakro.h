@@ -1,0 +1,52 @@
+#pragma once
+// SaveMakro and NewMakro on a view of table Makro, free of widgets: the questions and the
+// refresh of the page go through a host, so every branch can be tested with scripted answers.
+#include <QString>
+#include <QVariant>
+
+class Recordset;
+
+// What SaveMakro needs of the page it stores for.
+class SaveMakroHost {
+public:
+    virtual ~SaveMakroHost() = default;
+    // Input prompt "Bezeichnung für dieses Makro :"; the empty text when cancelled.
+    virtual QString askName(const QString& proposal) = 0;
+    // Message with an OK button.
+    virtual void tell(const QString& text) = 0;
+    // "Bezeichnung '<name>' existiert schon, überschreiben ?" (Yes/No, title "Speichern").
+    virtual bool confirmOverwrite(const QString& name) = 0;
+    // NewMakro added a record: the list gets an entry for it.
+    virtual void makroAdded(const QString& name, const QVariant& bookmark) = 0;
+    // After a write: bound fields up to date, filter re-applied, list refilled.
+    virtual void afterSave() = 0;
+};
+
+struct MakroDaten {
+    QString sName;
+    QString sArt;
+    QString sText;
+    int iNummer = -1;
+    bool bAnlegen = false;
+    bool bOhneFrage = false;
+};
+
+namespace MakroTabelle {
+
+inline constexpr int MaxNamenLaenge = 30;
+inline const QString NeuerName = QStringLiteral("(neuer Name)");
+
+enum class Ergebnis { Gespeichert, Abgebrochen, Fehler };
+
+// Adds a blank record ("(neuer Name)", number -1, no type, no value) to the view, makes it
+// current and reports it to the host. Throws VarnuError on a database failure.
+void NewMakro(Recordset& view, SaveMakroHost& host);
+
+// The whole SaveMakro; failures are told as "<description> / SaveMacro / ".
+Ergebnis SaveMakro(Recordset& view, SaveMakroHost& host, const MakroDaten& daten);
+
+// The prompt and messages, as the user sees them.
+QString eingabeText();
+QString ueberschreibenFrage(const QString& name);
+
+} // namespace MakroTabelle

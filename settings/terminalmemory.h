@@ -1,0 +1,29 @@
+#pragma once
+// The terminal's EEPROM and flash sizes: the queries every EEPROM writer makes before it
+// writes, and the pure rules that read their replies.
+#include <QByteArray>
+#include <QString>
+
+// Free EEPROM bytes ("E?F", reply timeout 10 s; interval left at 1000 ms). A negative
+// report is a 16-bit count above 32767; no answer gives 0.
+[[nodiscard]] long long GetEEpromBytes();
+// Total EEPROM size minus 1, from the chip list ("E??"); no chip gives -1.
+[[nodiscard]] long long GetMaxEESpeicher();
+// Free flash bytes ("S?F"), used as reported.
+[[nodiscard]] double GetFlashfreeBytes();
+
+// Bytes of one EEPROM chip type; unknown names count 0.
+[[nodiscard]] long long EEpromChipCapacity(const QByteArray& name);
+// Sum over the names of the list that are followed by ","; minus 1.
+[[nodiscard]] long long MaxEESpeicherFromChipList(const QByteArray& reply);
+// A 16-bit count as the terminal reports it (free bytes, clear progress lines).
+[[nodiscard]] long long Count16FromReply(const QByteArray& reply);
+
+// The flash memory's fixed total size.
+constexpr long long kFlashGesamtspeicher = 327680;
+
+// A number as the labels show it: whole numbers without a fraction.
+[[nodiscard]] QString DecimalText(double value);
+
+// The report of a failed acknowledged command: the NAK text, or the error text and tag.
+[[nodiscard]] QString AckFailureMessage(const QByteArray& errorText, const QString& tag, bool flash = false);

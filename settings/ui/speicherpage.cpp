@@ -1,0 +1,286 @@
+#include "speicherpage.h"
+
+#include "settings/featurethreshold.h"
+#include "settings/terminalmemory.h"
+#include "settings/versioninfo.h"
+#include "transmitfile.h"
+
+#include "link/link.h"
+#include "link/main.h"
+#include "link/variablen.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frminfo.h"
+#include "platform/varnuerror.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using Variablen::sBefehl;
+using Variablen::sESC;
+
+namespace {
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+QLabel* bytesLabel(const QString& name, QWidget* parent)
+{
+    auto* l = new QLabel(QStringLiteral("(Bytes)"), parent);
+    l->setObjectName(name);
+    l->setTextFormat(Qt::PlainText);
+    return l;
+}
+
+const QString kSicher = QStringLiteral("Sind Sie sicher ?");
+} // namespace
+
+SpeicherPage::SpeicherPage(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("SpeicherPage");
+
+    auto* frEEprom = new QGroupBox(QStringLiteral("EEprom"), this);
+    frEEprom->setObjectName("frEEprom");
+    cmdSetConfig = button("cmdSetConfig", QStringLiteral("Konfiguration speichern"), frEEprom);
+    cmdClearConfig = button("cmdClearConfig", QStringLiteral("Konfiguration löschen"), frEEprom);
+    cmdClearEEprom = button("cmdClearEEprom", QStringLiteral("löschen"), frEEprom);
+    cmdGetEEFreeBytes = button("cmdGetEEFreeBytes", QStringLiteral("freier Speicher"), frEEprom);
+    lblEEFreeBytes = bytesLabel("lblEEFreeBytes", frEEprom);
+    lblEEGesamtSpeicher = bytesLabel("lblEEGesamtSpeicher", frEEprom);
+    auto* ge = new QGridLayout(frEEprom);
+    ge->addWidget(cmdSetConfig, 0, 0);
+    ge->addWidget(cmdClearConfig, 1, 0);
+    ge->addWidget(cmdClearEEprom, 2, 0);
+    ge->addWidget(cmdGetEEFreeBytes, 0, 1);
+    ge->addWidget(lblEEFreeBytes, 0, 2);
+    ge->addWidget(new QLabel(QStringLiteral("Gesamtspeicher"), frEEprom), 1, 1);
+    ge->addWidget(lblEEGesamtSpeicher, 1, 2);
+    ge->setColumnStretch(2, 1);
+
+    ctlFlashFrame = new QGroupBox(QStringLiteral("Flash"), this);
+    ctlFlashFrame->setObjectName("ctlFlashFrame");
+    cmdFlashUpdate = button("cmdFlashUpdate", QStringLiteral("Programm-Update"), ctlFlashFrame);
+    cmdGetFlashInfo = button("cmdGetFlashInfo", QStringLiteral("Info"), ctlFlashFrame);
+    ctlFlash512 = new QGroupBox(QStringLiteral("Flash 512"), ctlFlashFrame);
+    ctlFlash512->setObjectName("ctlFlash512");
+    cmdGetFlashFreeBytes = button("cmdGetFlashFreeBytes", QStringLiteral("freier Speicher"), ctlFlash512);
+    cmdClearFlash = button("cmdClearFlash", QStringLiteral("löschen"), ctlFlash512);
+    lblFlashFreeBytes = bytesLabel("lblFlashFreeBytes", ctlFlash512);
+    lblFlashGesamtspeicher = bytesLabel("lblFlashGesamtspeicher", ctlFlash512);
+    auto* g512 = new QGridLayout(ctlFlash512);
+    g512->addWidget(cmdGetFlashFreeBytes, 0, 0);
+    g512->addWidget(lblFlashFreeBytes, 0, 1);
+    g512->addWidget(cmdClearFlash, 1, 0);
+    g512->addWidget(new QLabel(QStringLiteral("Gesamtspeicher"), ctlFlash512), 2, 0);
+    g512->addWidget(lblFlashGesamtspeicher, 2, 1);
+    g512->setColumnStretch(1, 1);
+    auto* gf = new QVBoxLayout(ctlFlashFrame);
+    auto* fb = new QHBoxLayout;
+    fb->addWidget(cmdFlashUpdate);
+    fb->addWidget(cmdGetFlashInfo);
+    fb->addStretch();
+    gf->addLayout(fb);
+    gf->addWidget(ctlFlash512);
+    // Shown once the terminal is known to have flash memory.
+    ctlFlashFrame->setVisible(false);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addWidget(frEEprom, 1, Qt::AlignTop);
+    layout->addWidget(ctlFlashFrame, 1, Qt::AlignTop);
+
+    const auto wire = [this](QPushButton* b, void (SpeicherPage::*handler)()) {
+        connect(b, &QPushButton::clicked, this, handler);
+    };
+    wire(cmdSetConfig, &SpeicherPage::cmdSetConfig_Click);
+    wire(cmdClearConfig, &SpeicherPage::cmdClearConfig_Click);
+    wire(cmdClearEEprom, &SpeicherPage::cmdClearEEprom_Click);
+    wire(cmdGetEEFreeBytes, &SpeicherPage::cmdGetEEFreeBytes_Click);
+    wire(cmdFlashUpdate, &SpeicherPage::cmdFlashUpdate_Click);
+    wire(cmdGetFlashInfo, &SpeicherPage::cmdGetFlashInfo_Click);
+    wire(cmdGetFlashFreeBytes, &SpeicherPage::cmdGetFlashFreeBytes_Click);
+    wire(cmdClearFlash, &SpeicherPage::cmdClearFlash_Click);
+}
+
+void SpeicherPage::showFlashFrame(bool present) { ctlFlashFrame->setVisible(present); }
+
+void SpeicherPage::pageShown()
+{
+    if (Main::Busy())
+        return;
+    cmdGetEEFreeBytes_Click();
+    if (Variablen::iFlashStatus == 2) {
+        sBefehl = "?V";
+        sBefehl = Main::Getpara(sBefehl);
+        const bool flash = VersionHasFlashMarker(sBefehl);
+        Variablen::iFlashStatus = flash ? -1 : 0;
+        showFlashFrame(flash);
+    }
+    if (Variablen::iFlashStatus != 0)
+        cmdGetFlashInfo_Click();
+}
+
+void SpeicherPage::cmdGetEEFreeBytes_Click()
+{
+    if (Main::Busy())
+        return;
+    lblEEFreeBytes->setText(QString::number(GetEEpromBytes()));
+    lblEEGesamtSpeicher->setText(QString::number(GetMaxEESpeicher()));
+}
+
+void SpeicherPage::cmdGetFlashFreeBytes_Click()
+{
+    if (Main::Busy())
+        return;
+    lblFlashFreeBytes->setText(DecimalText(GetFlashfreeBytes()));
+}
+
+void SpeicherPage::cmdGetFlashInfo_Click()
+{
+    if (Main::Busy())
+        return;
+    lblFlashGesamtspeicher->setText(QString::number(kFlashGesamtspeicher));
+    // A local copy: this check must not change dFirmwareVersion.
+    QByteArray query = "?V";
+    sBefehl = Main::Getpara(query);
+    const bool flash512 = VersionHasFlash512(sBefehl);
+    cmdClearFlash->setEnabled(flash512);
+    cmdGetFlashFreeBytes->setEnabled(flash512);
+    if (flash512)
+        cmdGetFlashFreeBytes_Click();
+    else
+        lblFlashFreeBytes->setText(QStringLiteral("nicht verfügbar"));
+}
+
+void SpeicherPage::cmdClearEEprom_Click()
+{
+    if (Main::Busy())
+        return;
+    if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
+        return;
+
+    sBefehl = "?V";
+    sBefehl = Main::Getpara(sBefehl);
+    Variablen::dFirmwareVersion = VersionNumber(sBefehl);
+    frmInfo& info = frmInfo::instance();
+    info.setCaption(QStringLiteral("EEprom löschen"));
+
+    bool newer = true;
+    try {
+        newer = NewerVariant(FeatureThreshold::EEPromelegantloeschen, Variablen::dFirmwareVersion);
+    } catch (const VarnuError& e) {
+        Dialogs::MsgBox(e.description + QStringLiteral(" / cmdClearEEprom"));
+        return;
+    }
+
+    if (!newer) {
+        QTimer& timer = Link::instance().tmrTimeout();
+        timer.setInterval(30000);
+        info.showProgress();
+        sBefehl = sESC + "EE";
+        const bool failed = Main::SendCommand(sBefehl, false, true);
+        timer.setInterval(1000);
+        info.hideProgress();
+        if (failed) {
+            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+            return;
+        }
+    } else {
+        info.showProgress();
+        sBefehl = sESC + "Ee";
+        if (Main::SendCommand(sBefehl, false, false)) {
+            info.hideProgress();
+            Dialogs::MsgBox(QStringLiteral("Senden fehlgeschlagen / cmdClearEEprom"));
+            return;
+        }
+        clearWithProgress();
+    }
+
+    if (Dialogs::MsgBox(QStringLiteral("aktuelle Konfiguration gleich speichern ?"), Dialogs::Buttons::YesNo,
+                        Dialogs::Icon::Question)
+        == Dialogs::Answer::Yes) {
+        info.setCaption(QStringLiteral("Konfiguration speichern"));
+        sBefehl = sESC + "EWC";
+        if (Main::SendCommand(sBefehl, false, true)) {
+            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+            return;
+        }
+    }
+    lblEEFreeBytes->setText(QString::number(GetEEpromBytes()));
+    lblEEFreeBytes->repaint();
+}
+
+// The terminal reports the total count, then the count still to do, line by line, down to 0,
+// then ACK. A missing line reads as "TimeOut" (value 0) and ends the loop.
+void SpeicherPage::clearWithProgress()
+{
+    frmInfo& info = frmInfo::instance();
+    QByteArray line;
+    Main::ReadResponse(line, "\r");
+    const long long total = Count16FromReply(line);
+    info.setRange(0, int(total));
+    info.setValue(0);
+    info.ctlFortschritt->setVisible(true);
+    for (long long last = total; last != 0;) {
+        Main::ReadResponse(line, "\r");
+        last = Count16FromReply(line);
+        info.setValue(int(total - last));
+    }
+    QByteArray rest;
+    Main::ReadResponse(rest, {});
+    if (!rest.contains('\x06'))
+        Dialogs::MsgBox(QStringLiteral("kein ACK nach löschen / cmdClearEEprom"));
+    info.ctlFortschritt->setVisible(false);
+    info.hideProgress();
+    info.ctlFortschritt->setVisible(true);
+}
+
+void SpeicherPage::cmdSetConfig_Click()
+{
+    if (Main::Busy())
+        return;
+    frmInfo& info = frmInfo::instance();
+    info.setCaption(QStringLiteral("Konfiguration speichern"));
+    info.showProgress();
+    sBefehl = sESC + "EWC";
+    const bool failed = Main::SendCommand(sBefehl, false, true);
+    info.hideProgress();
+    if (failed)
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" /  cmdSetConfig")));
+}
+
+void SpeicherPage::cmdClearConfig_Click()
+{
+    if (Main::Busy())
+        return;
+    sBefehl = sESC + "EDC";
+    if (Main::SendCommand(sBefehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearConfig")));
+}
+
+void SpeicherPage::cmdClearFlash_Click()
+{
+    if (Main::Busy())
+        return;
+    if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
+        return;
+    frmInfo& info = frmInfo::instance();
+    info.setCaption(QStringLiteral("Speicher löschen"));
+    info.showProgress();
+    QTimer& timer = Link::instance().tmrTimeout();
+    timer.stop();
+    timer.setInterval(10000); // stays at 10 s afterwards
+    sBefehl = sESC + "SE";
+    const bool failed = Main::SendCommand(sBefehl, false, true);
+    info.hideProgress();
+    if (failed)
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearFlashprom"), true));
+}
+
+void SpeicherPage::cmdFlashUpdate_Click() { TransmitFile(true); }

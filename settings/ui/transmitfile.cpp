@@ -1,0 +1,100 @@
+#include "transmitfile.h"
+
+#include "settings/filetransfer.h"
+#include "settings/settingslog.h"
+
+#include "link/link.h"
+#include "link/main.h"
+#include "link/variablen.h"
+#include "platform/serialport.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frminfo.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QProgressBar>
+#include <QTimer>
+
+namespace {
+// Restarts tmrTimeout with 2 s and sleeps in the event loop until it ticks.
+void waitTwoSeconds()
+{
+    QTimer& timer = Link::instance().tmrTimeout();
+    timer.stop();
+    timer.setInterval(2000);
+    Variablen::bTimeout = false;
+    QEventLoop loop;
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start();
+    loop.exec();
+}
+
+QString portSettings()
+{
+    SerialPort* com1 = Link::instance().com1();
+    return com1 ? com1->Settings() : QString();
+}
+} // namespace
+
+void TransmitFile(bool Firmwareupdate)
+{
+    if (Main::Busy())
+        return;
+    if (Firmwareupdate && !portSettings().contains(QStringLiteral("19200"))) {
+        Dialogs::MsgBox(WrongBaudMessage());
+        return;
+    }
+
+    // From here on any failure ends the transfer without a message.
+    const QString path = Dialogs::OpenFileName(TransferFileFilter());
+    if (path.isEmpty())
+        return;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCDebug(lcSettings) << "TransmitFile: cannot open" << path << file.errorString();
+        return;
+    }
+    const qint64 size = file.size();
+    const QByteArray contents = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCDebug(lcSettings) << "TransmitFile: cannot read" << path << file.errorString();
+        return;
+    }
+    file.close();
+
+    frmInfo& info = frmInfo::instance();
+    info.setRange(0, TransferProgressMaximum(size));
+    info.setValue(0);
+    info.ctlFortschritt->setVisible(true);
+    info.showProgress();
+    QCoreApplication::processEvents(); // let the window paint before the first piece
+
+    using Variablen::sBefehl;
+    if (Firmwareupdate) {
+        sBefehl = Variablen::sESC + "FP";
+        Main::SendCommand(sBefehl, true, false);
+        waitTwoSeconds();
+        QByteArray discarded;
+        Main::ReadResponse(discarded, {});
+    }
+
+    int step = 0;
+    for (const QByteArray& piece : SplitTransferPieces(contents)) {
+        sBefehl = piece;
+        if (Main::SendCommand(sBefehl, false, false)) {
+            qCDebug(lcSettings) << "TransmitFile: sending failed after" << step << "pieces";
+            info.hideProgress();
+            return;
+        }
+        info.setValue(++step);
+    }
+
+    if (Firmwareupdate) {
+        waitTwoSeconds();
+        QByteArray answer;
+        Main::ReadResponse(answer, {});
+        Dialogs::MsgBox(UpdateResultMessage(UpdateAccepted(answer)));
+    }
+    info.hideProgress();
+}
