@@ -1,0 +1,78 @@
+// The one place where the pages and windows of the subsystems are put into the main window.
+// A subsystem that builds a page replaces its placeholder here (and fills its hooks).
+#include "frmhaupt.h"
+
+#include "bus/ui/frmrs485.h"
+#include "inertpage.h"
+#include "keyboard/ui/attastaturpage.h"
+#include "keyboard/ui/matrixtastaturpage.h"
+#include "link/ui/console.h"
+#include "settings/ui/speicherpage.h"
+#include "settings/ui/versionframes.h"
+#include "zeichnenpage.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+void frmhaupt::composePages()
+{
+    // Invisible placeholder: the drawing editor window is placed below it (the tab strip).
+    PosHilfe = new QWidget(this);
+    PosHilfe->setObjectName("PosHilfe");
+    PosHilfe->hide();
+
+    // 0 "Zeichnen": the drawing editor window lies over it.
+    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, {}});
+
+    // 1 "Schnittstelle"
+    addPage(QStringLiteral("Schnittstelle"),
+            {new InertPage({QStringLiteral("Einstellung"), QStringLiteral("Erste Schnittstelle"),
+                            QStringLiteral("Zweite Schnittstelle")}),
+             {},
+             {}});
+
+    // 2 "Text"
+    addPage(QStringLiteral("Text"), {new InertPage({QStringLiteral("Cursor"), QStringLiteral("Schrift")}), {}, {}});
+
+    // 3 "Speicher"
+    auto* speicher = new SpeicherPage;
+    addPage(QStringLiteral("Speicher"), {speicher, [speicher] { speicher->pageShown(); }, {}});
+
+    // 4 "Sonstiges"
+    addPage(QStringLiteral("Sonstiges"),
+            {new InertPage({QStringLiteral("Ausgangsport P0"), QStringLiteral("Eingangsport P1"),
+                            QStringLiteral("Adresse"), QStringLiteral("Festtextmode ")}),
+             {},
+             {}});
+
+    // 5 "AT-Tastatur"
+    auto* at = new ATTastaturPage;
+    addPage(QStringLiteral("AT-Tastatur"), {at, [at] { at->pageShown(); }, {}});
+    m_startup.writeATGridHeader = [at] { at->writeGridHeader(); };
+
+    // 6 "Matrix-Tastatur"
+    auto* matrix = new MatrixTastaturPage;
+    addPage(QStringLiteral("Matrix-Tastatur"), {matrix, [matrix] { matrix->pageShown(); }, {}});
+    m_startup.generateMatrixFields = [matrix] { matrix->generateKeyFields(); };
+
+    // 7 " Makro "
+    addPage(QStringLiteral(" Makro "), {new InertPage({QStringLiteral("Mini-Terminal")}), {}, {}});
+
+    // 8 "Allgemein": version and resolution frames, the command console.
+    auto* allgemein = new QWidget;
+    auto* version = new VersionFrames(allgemein);
+    version->setSpeicherPage(speicher);
+    auto* allgemeinLayout = new QVBoxLayout(allgemein);
+    allgemeinLayout->addWidget(version);
+    allgemeinLayout->addWidget(new Console(allgemein), 1);
+    addPage(QStringLiteral("Allgemein"), {allgemein, [version] { version->pageShown(); }, {}});
+    m_startup.loadResolution = [version] { version->loadResolutionFromDefault(); };
+
+    // The bus window, loaded at start-up.
+    m_startup.loadRs485Window = [this](const QString& source) {
+        auto* window = new frmRS485(this);
+        QPointer<frmRS485> guard(window);
+        registerWindow(QStringLiteral("frmRS485"), [guard] { delete guard.data(); });
+        window->setZebuSource(source);
+    };
+}
