@@ -17,4 +17,7 @@ namespace ErrNo {
 constexpr int NoCurrentRecord = 3021;  // silent at start-up
 constexpr int PortNotFound = 8002;     // "Schnittstelle nicht vorhanden"
 constexpr int PortInUse = 8005;        // "Schnittstelle belegt"
+constexpr int InvalidPropertyValue = 380; // a port property value the port cannot take
+constexpr int PortAccessDenied = 8017; // no permission for the device (e.g. not in group dialout)
+constexpr int PortNotOpen = 8018;      // operation needs an open port
 }

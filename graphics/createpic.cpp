@@ -1,0 +1,208 @@
+#include "createpic.h"
+
+#include "bitmapconversion.h"
+#include "drawing.h"
+#include "link/variablen.h"
+#include "platform/ansi.h"
+#include "platform/numeric.h"
+#include "platform/varnuerror.h"
+
+namespace graphics {
+
+namespace {
+constexpr int OverflowNumber = 6;
+constexpr int BadArgumentNumber = 5;
+
+// 16-bit arithmetic: a result outside the range fails the conversion.
+int i16(long long v)
+{
+    if (v < -32768 || v > 32767)
+        throw VarnuError(OverflowNumber, QStringLiteral("Überlauf"));
+    return int(v);
+}
+
+QByteArray esc(const char* mnemonic) { return Variablen::sESC + mnemonic; }
+
+QByteArray point(const char* mnemonic, int x, int y)
+{
+    return esc(mnemonic) + FormatS(i16(x)) + "," + FormatS(i16(y)) + ";";
+}
+
+// Tag character at 1-based position pos; a missing one is a bad argument.
+QChar tagChar(const QString& tag, int pos)
+{
+    if (pos < 1 || pos > tag.size())
+        throw VarnuError(BadArgumentNumber, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+    return tag.at(pos - 1);
+}
+
+int ansiCode(QChar c)
+{
+    const QByteArray b = toAnsi(QString(c));
+    return b.isEmpty() ? int('?') : int(static_cast<unsigned char>(b.at(0)));
+}
+
+QByteArray touchKey(const Drawing& d, int h)
+{
+    const QString tag = d.ObjTag();
+    const int frame = ValueN(tagChar(tag, 3)) + 1;
+    int code = 0;
+    const QChar c = tagChar(tag, 5);
+    if (c == QLatin1Char('#')) {
+        const double n = Val(tag.mid(5));
+        if (n < 0 || n > 255)
+            throw VarnuError(BadArgumentNumber, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
+        code = int(n);
+    } else {
+        code = ansiCode(c);
+    }
+    QByteArray out = esc("PK") + FormatD(i16(Variablen::iTouchTastenNr)) + "," + FormatD(i16(d.X1())) + ","
+                     + FormatD(i16(h - (long long)d.Y2())) + "," + FormatD(i16(d.X2())) + ","
+                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(code) + "," + FormatD(frame) + ";";
+    Variablen::iTouchTastenNr = i16(Variablen::iTouchTastenNr + 1LL);
+    return out;
+}
+
+QByteArray terminalText(const Drawing& d, int h)
+{
+    const QString tag = d.ObjTag();
+    const int attr = (tagChar(tag, 6) == QLatin1Char('1') ? 2 : 0) + (tagChar(tag, 7) == QLatin1Char('1') ? 4 : 0)
+                     + (tagChar(tag, 8) == QLatin1Char('1') ? 1 : 0);
+    return esc("GP") + FormatD(i16(d.X1())) + "," + FormatD(i16(h - (long long)d.Y2())) + ";" + esc("GF")
+           + FormatD(ValueN(tagChar(tag, 3))) + ";" + esc("GZ") + FormatD(ValueN(tagChar(tag, 4))) + ","
+           + FormatD(ValueN(tagChar(tag, 5))) + ";" + esc("GA") + FormatD(attr) + ";" + esc("GT")
+           + toAnsi(tag.mid(8)) + char(4);
+}
+
+QByteArray bitmapObject(Drawing& d, int h, QStringList& messages)
+{
+    const int w = i16(d.X2() - (long long)d.X1() + 1);
+    const int ht = i16(d.Y2() - (long long)d.Y1() + 1);
+    QByteArray out = esc("GB") + FormatD(i16(d.X1())) + "," + FormatD(i16(h - (long long)d.Y2())) + ",";
+    const BitmapResult bmp = CreateBitmap(d, w, ht, 1);
+    if (!bmp.failure.isEmpty())
+        messages.append(bmp.failure);
+    return out + bmp.text;
+}
+
+void report(const VarnuError& e, QStringList& messages)
+{
+    if (!e.description.contains(QLatin1String("Invalid object handle")))
+        messages.append(e.description + QStringLiteral(" / CreatePic"));
+}
+} // namespace
+
+QByteArray FormatS(int v)
+{
+    return v >= 0 ? " " + QByteArray::number(v) : QByteArray::number(v);
+}
+
+QByteArray FormatD(int v) { return QByteArray::number(v); }
+
+int ValueN(QChar c) { return c.isDigit() && c.unicode() < 128 ? c.digitValue() : 0; }
+
+QByteArray FormatX(int code) { return QByteArray::number(code, 16).toUpper(); }
+
+QByteArray CreatePic(Drawing& d, QStringList& messages)
+{
+    QByteArray result;
+    QList<bool> saved;
+    try {
+        const int n = d.ObjCount(1);
+        d.MoveFirst();
+        for (int i = 0; i < n; ++i) {
+            saved.append(d.Selected());
+            d.MoveNext();
+        }
+        const int h = d.MaxY();
+        int mode = DrawModeNormal;
+        d.MoveFirst();
+        for (int i = 0; i < n; ++i) {
+            const int kind = d.ObjKind();
+            if (kind != KindGroup && d.DrawMode() != mode) {
+                mode = d.DrawMode();
+                if (mode == DrawModeNormal)
+                    result += esc("GM0;");
+                else if (mode == DrawModeAlternate)
+                    result += esc("GM1;");
+            }
+            switch (kind) {
+            case KindLine:
+                result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
+                result += point("GL", d.Point(1).x(), i16(h - (long long)d.Point(1).y()));
+                break;
+            case KindRectangle: {
+                const QString tag = d.ObjTag();
+                if (tag.isEmpty()) {
+                    result += point("GP", d.X2(), i16(h - (long long)d.Y2()));
+                    result += point(d.FillStyle() == FillSolid ? "GfR" : "GR", d.X1(), i16(h - (long long)d.Y1()));
+                } else if (tag.startsWith(QLatin1Char('0'))) {
+                    result += touchKey(d, h);
+                }
+                break;
+            }
+            case KindEllipse: {
+                const int rx = i16((d.X2() - (long long)d.X1()) / 2);
+                const int ry = i16((d.Y2() - (long long)d.Y1()) / 2);
+                result += point("GP", i16(d.X1() + (long long)rx), i16(h - (long long)d.Y2() + ry));
+                result += esc(d.FillStyle() == FillSolid ? "GfE" : "GE") + FormatS(rx) + "," + FormatS(ry) + ";";
+                break;
+            }
+            case KindPolyline: {
+                const int count = d.PointCount();
+                result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
+                for (int p = 1; p < count; ++p)
+                    result += point("GL", d.Point(p).x(), i16(h - (long long)d.Point(p).y()));
+                break;
+            }
+            case KindText:
+                result += bitmapObject(d, h, messages);
+                break;
+            case KindPicture:
+                if (d.ObjTag().isEmpty())
+                    result += bitmapObject(d, h, messages);
+                else
+                    result += terminalText(d, h);
+                break;
+            case KindGroup:
+                d.OpenObject();
+                result += CreatePic(d, messages);
+                d.MoveFirst();
+                d.MoveToParent();
+                d.CloseObject();
+                break;
+            default:
+                break;
+            }
+            d.MoveNext();
+        }
+    } catch (const VarnuError& e) {
+        report(e, messages);
+        return {};
+    }
+    try {
+        d.MoveFirst();
+        for (bool s : std::as_const(saved)) {
+            d.setSelected(s);
+            d.MoveNext();
+        }
+        d.MoveToSelected();
+    } catch (const VarnuError& e) {
+        report(e, messages);
+    }
+    return result;
+}
+
+QByteArray CreateMakrosequenz(Drawing& d, QStringList& messages)
+{
+    Variablen::iTouchTastenNr = 0;
+    QByteArray text = CreatePic(d, messages);
+    if (Variablen::iTouchTastenNr > 0) {
+        text += Variablen::sESC + "PE" + QByteArray::number(Variablen::iTouchMode) + ";";
+        if (Variablen::bTouchHupe)
+            text += Variablen::sESC + "PH1;";
+    }
+    return text;
+}
+
+} // namespace graphics

@@ -1,0 +1,28 @@
+#pragma once
+// The drawing as terminal graphics commands: CreatePic walks the objects of the current level
+// in order (groups in place), CreateMakrosequenz adds the touch settings. Every command starts
+// with the ESC placeholder; y is counted from the top (MaxY - y).
+#include <QByteArray>
+#include <QStringList>
+
+namespace Variablen {
+inline int iTouchTastenNr = 0; // touch keys of the running sequence, numbered in emission order
+}
+
+namespace graphics {
+
+class Drawing;
+
+// Number formats of the commands: S() with a reserved sign place, D() plain decimal,
+// N() the value of one tag character (digits only), X() upper-case hexadecimal code.
+[[nodiscard]] QByteArray FormatS(int v);
+[[nodiscard]] QByteArray FormatD(int v);
+[[nodiscard]] int ValueN(QChar c);
+[[nodiscard]] QByteArray FormatX(int code);
+
+// Failure messages go to messages ("<description> / CreatePic"); "Invalid object handle" is
+// silent. The result is empty after a failure before the selection is restored.
+[[nodiscard]] QByteArray CreatePic(Drawing& drawing, QStringList& messages);
+[[nodiscard]] QByteArray CreateMakrosequenz(Drawing& drawing, QStringList& messages);
+
+} // namespace graphics

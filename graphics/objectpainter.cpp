@@ -1,0 +1,128 @@
+#include "objectpainter.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace graphics {
+
+QColor toQColor(qint32 v)
+{
+    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
+
+qint32 toColourValue(const QColor& c)
+{
+    return c.red() + 256 * c.green() + 65536 * c.blue();
+}
+
+QFont textFont(const DrawObject& o)
+{
+    QFont f;
+    if (!o.fontName.isEmpty())
+        f.setFamily(o.fontName);
+    f.setPixelSize(std::max(1, int(std::lround(o.fontSize * 10))));
+    f.setBold(o.fontBold);
+    f.setItalic(o.fontItalic);
+    f.setUnderline(o.fontUnderline);
+    // The terminal shows one bit per pixel: what is drawn here is what it gets.
+    f.setStyleStrategy(QFont::NoAntialias);
+    return f;
+}
+
+namespace {
+QPen penOf(const DrawObject& o)
+{
+    QPen pen(toQColor(o.penColor));
+    pen.setWidthF(std::max(1.0, std::round(o.penWidth)));
+    pen.setJoinStyle(Qt::MiterJoin);
+    pen.setCapStyle(Qt::SquareCap);
+    return pen;
+}
+
+QBrush brushOf(const DrawObject& o)
+{
+    switch (o.fillStyle) {
+    case FillSolid: return QBrush(toQColor(o.fillColor));
+    case FillHatched: return QBrush(toQColor(o.fillColor), Qt::BDiagPattern);
+    default: return Qt::NoBrush;
+    }
+}
+
+// Pixel centres, nudged so that aliased rasterising (which rounds halves up, and the canvas
+// is flipped) lands on the pixel itself and not on its neighbour.
+constexpr double Nudge = 1.0 / 32;
+QPointF centre(QPoint p) { return QPointF(p.x() + 0.5 - Nudge, p.y() + 0.5 + Nudge); }
+
+// Pictures and texts are stored top row first; the canvas counts y upwards.
+void withUprightBox(QPainter& p, const DrawObject& o, auto&& paint)
+{
+    p.save();
+    p.translate(o.x1, o.y2 + 1);
+    p.scale(1, -1);
+    paint(QRectF(0, 0, o.width(), o.height()));
+    p.restore();
+}
+} // namespace
+
+void paintObject(QPainter& p, const DrawObject& o)
+{
+    switch (o.kind) {
+    case KindGroup:
+        for (const DrawObject& m : o.members)
+            paintObject(p, m);
+        return;
+    case KindLine:
+    case KindPolyline: {
+        p.setPen(penOf(o));
+        p.setBrush(Qt::NoBrush);
+        if (o.points.size() == 1) {
+            p.drawPoint(centre(o.points.first()));
+            return;
+        }
+        QPolygonF poly;
+        poly.reserve(o.points.size());
+        for (QPoint pt : o.points)
+            poly << centre(pt);
+        p.drawPolyline(poly);
+        return;
+    }
+    case KindRectangle:
+    case KindEllipse: {
+        p.setPen(penOf(o));
+        p.setBrush(brushOf(o));
+        const QRectF r(centre(QPoint(o.x1, o.y1)), centre(QPoint(o.x2, o.y2)));
+        if (o.kind == KindRectangle)
+            p.drawRect(r);
+        else
+            p.drawEllipse(r);
+        return;
+    }
+    case KindText:
+        withUprightBox(p, o, [&](const QRectF& r) {
+            p.setFont(textFont(o));
+            p.setPen(toQColor(o.penColor));
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.text);
+        });
+        return;
+    case KindPicture:
+        if (o.picture.isNull())
+            return;
+        withUprightBox(p, o, [&](const QRectF& r) {
+            if (o.drawMode == DrawModeInvertedPreview) {
+                QImage inv = o.picture.convertToFormat(QImage::Format_RGB32);
+                inv.invertPixels();
+                p.drawImage(r, inv);
+            } else {
+                p.drawImage(r, o.picture);
+            }
+        });
+        return;
+    default:
+        return; // kinds from foreign files without a way to show them
+    }
+}
+
+} // namespace graphics
