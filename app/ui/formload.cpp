@@ -5,6 +5,7 @@
 #include "app/clsprotokoll.h"
 #include "app/startsequence.h"
 #include "link/link.h"
+#include "link/ui/opencom.h"
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -81,7 +82,12 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .then([this] { bindDataControl("ctlTastData", kMatrixQuery); })
         .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
         .then([this] { bindDataControl("ctlATData", kATQuery); })
-        .step("Tabelle Schnittstellen", [this] { bindDataControl("ctlComData", "Schnittstelle"); })
+        .step("Tabelle Schnittstellen", [this] {
+            if (findChild<DataControl*>("ctlComData"))
+                bindDataControl("ctlComData", "Schnittstelle");
+            else
+                m_schnittstelle = new Recordset("Schnittstelle", this);
+        })
         .step("Tabelle ZEBU/frmRS485", [this] {
             if (m_startup.loadRs485Window)
                 m_startup.loadRs485Window(kZebuQuery);
@@ -188,11 +194,26 @@ void frmhaupt::Form_Paint()
 
 void frmhaupt::openComAtStartup()
 {
-    if (m_startup.openComAtStartup) {
-        m_startup.openComAtStartup();
-        return;
+    Recordset* profiles = m_schnittstelle;
+    if (auto* control = findChild<DataControl*>("ctlComData"))
+        profiles = control->recordset();
+    StartupHooks hooks;
+    hooks.showNoPort = [this] {
+        if (auto* box = findChild<QComboBox*>("cboCom(13)"))
+            box->setCurrentIndex(box->findText(QStringLiteral("(keine)")));
+    };
+    hooks.showSchnittstellePage = [this] { cmdTab->setCurrentIndex(1); };
+    try {
+        if (profiles && m_default) {
+            (void)OpenComAtStartup(*profiles, *m_default, hooks);
+            return;
+        }
+    } catch (const VarnuError& e) {
+        Dialogs::MsgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
     }
-    Variablen::bProgInit = false; // no interface page composed: nothing to open the port with
+    // Without the profile tables (a failed start-up) the port stays closed.
+    Variablen::bProgInit = false;
+    hooks.showSchnittstellePage();
 }
 
 void frmhaupt::Form_Unload()
@@ -208,7 +229,7 @@ void frmhaupt::Form_Unload()
             qCWarning(lcApp) << "closing the port:" << e.description;
         }
     }
-    for (Recordset** rs : {&m_default, &m_optionen, &m_makro, &m_matrix, &m_at, &m_zebu}) {
+    for (Recordset** rs : {&m_default, &m_optionen, &m_makro, &m_matrix, &m_at, &m_zebu, &m_schnittstelle}) {
         delete *rs;
         *rs = nullptr;
     }

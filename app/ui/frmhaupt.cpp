@@ -86,6 +86,7 @@ void frmhaupt::cmdTab_Click(int previousPage)
         }
     };
     const int now = cmdTab->currentIndex();
+    m_pageHistory.append(now);
     if (previousPage == 0) {
         guarded([this] {
             if (m_editor.setImmediateSending)
@@ -150,7 +151,8 @@ QString frmhaupt::findManual(const QString& dir)
 
 void frmhaupt::mnuHilfe_Inhalt_Click()
 {
-    const QString manual = findManual(Database::programDirectory());
+    const QString manual =
+        findManual(m_manualDirectory.isEmpty() ? Database::programDirectory() : m_manualDirectory);
     if (manual.isEmpty()) {
         Dialogs::MsgBox(QStringLiteral("kein Handbuch ('um_xxx.pdf') gefunden"));
         return;

@@ -32,13 +32,11 @@ struct DrawingEditorHooks {
 };
 
 // Start-up work on pages and windows that other subsystems own; filled where they are composed.
-struct StartupHooks {
+struct StartupWork {
     std::function<void()> generateMatrixFields;                // txtTastMatrix(1..63)
     std::function<void()> writeATGridHeader;                   // ctlATTabListe row 0
     std::function<void(const QString& source)> loadRs485Window; // frmRS485 and its ctlZebuData
     std::function<void()> loadResolution;                       // txtDisplayX/Y from Default
-    // First painting: position ctlComData on the stored profile, clear bProgInit, open com1.
-    std::function<void()> openComAtStartup;
 };
 
 class frmhaupt : public QMainWindow {
@@ -76,6 +74,11 @@ public:
 
     // The first "um*.pdf" of dir in the order of the directory search; empty when none.
     [[nodiscard]] static QString findManual(const QString& dir);
+    // Where "Handbuch" looks; the program directory unless set (tests, other installs).
+    void setManualDirectory(const QString& dir) { m_manualDirectory = dir; }
+
+    // The pages that became the shown one, in order (page changes since the load began).
+    const QList<int>& pageHistory() const { return m_pageHistory; }
 
     QAction* menuAction(const QString& objectName) const;
     QToolButton* toolbarButton(int index) const;
@@ -92,7 +95,7 @@ public:
     Recordset* rsZebu() const { return m_zebu; }
 
     DrawingEditorHooks& editor() { return m_editor; }
-    StartupHooks& startup() { return m_startup; }
+    StartupWork& startup() { return m_startup; }
     bool sofortSenden() const;
     bool fensterMitZoomen() const;
 
@@ -127,10 +130,12 @@ private:
     std::unique_ptr<clsProtokoll> m_log;
     std::array<Page, kPageCount> m_pages{};
     int m_shownPage = 0;
+    QList<int> m_pageHistory;
+    QString m_manualDirectory;
     QMap<QString, QAction*> m_actions;
     QMap<int, QToolButton*> m_toolbar;
     DrawingEditorHooks m_editor;
-    StartupHooks m_startup;
+    StartupWork m_startup;
     QList<QPair<QString, std::function<void()>>> m_windows;
     QPointer<About> m_about;
     Recordset* m_default = nullptr;
@@ -139,6 +144,7 @@ private:
     Recordset* m_matrix = nullptr;
     Recordset* m_at = nullptr;
     Recordset* m_zebu = nullptr;
+    Recordset* m_schnittstelle = nullptr; // the profiles, while no page binds ctlComData
     bool m_loaded = false;
     bool m_unloaded = false;
 };

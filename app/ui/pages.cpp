@@ -7,7 +7,13 @@
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
+#include "macros/makrostore.h"
+#include "macros/savemakro.h"
+#include "platform/ansi.h"
+#include "settings/ui/sonstigespage.h"
 #include "settings/ui/speicherpage.h"
+#include "settings/ui/textpage.h"
+#include "settings/ui/transmitfile.h"
 #include "settings/ui/versionframes.h"
 #include "zeichnenpage.h"
 
@@ -31,19 +37,26 @@ void frmhaupt::composePages()
              {},
              {}});
 
-    // 2 "Text"
-    addPage(QStringLiteral("Text"), {new InertPage({QStringLiteral("Cursor"), QStringLiteral("Schrift")}), {}, {}});
+    // 2 "Text": "als Makro speichern" stores the text mode.
+    auto* text = new TextPage;
+    addPage(QStringLiteral("Text"), {text, [text] { text->pageShown(); }, [text](int index) {
+                                         if (index != 11 || !MakroStore::instance())
+                                             return false;
+                                         MakroStore::instance()->SaveMakro(MakroTabelle::NeuerName,
+                                                                           QStringLiteral("Makro"),
+                                                                           fromAnsi(text->CreateTextMode()), -1,
+                                                                           true, false);
+                                         return true;
+                                     }});
 
     // 3 "Speicher"
     auto* speicher = new SpeicherPage;
     addPage(QStringLiteral("Speicher"), {speicher, [speicher] { speicher->pageShown(); }, {}});
 
     // 4 "Sonstiges"
-    addPage(QStringLiteral("Sonstiges"),
-            {new InertPage({QStringLiteral("Ausgangsport P0"), QStringLiteral("Eingangsport P1"),
-                            QStringLiteral("Adresse"), QStringLiteral("Festtextmode ")}),
-             {},
-             {}});
+    auto* sonstiges = new SonstigesPage;
+    addPage(QStringLiteral("Sonstiges"), {sonstiges, [sonstiges] { sonstiges->pageShown(); }, {}});
+    routeMenu(QStringLiteral("mnuDateiUebertragen"), [] { TransmitFile(false); });
 
     // 5 "AT-Tastatur"
     auto* at = new ATTastaturPage;
