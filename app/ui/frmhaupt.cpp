@@ -7,6 +7,7 @@
 #include "link/main.h"
 #include "link/variablen.h"
 #include "platform/database.h"
+#include "platform/qtcomport.h"
 #include "platform/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
@@ -27,6 +28,8 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
 {
     setObjectName("frmhaupt");
     setAttribute(Qt::WA_QuitOnClose);
+    if (!Link::instance().com1()) // com1 of the window: the real port, opened at the first painting
+        Link::instance().setCom1(new QtComPort);
     createMenus();
     createToolbar();
 
