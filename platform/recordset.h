@@ -2,6 +2,10 @@
 // A view over one record source (a table name or a fixed SELECT text) with a current record,
 // as the pages use it. Field reads see the database as it is now; every write is one
 // transaction. Failures throw VarnuError (3021 no current record, 3265 unknown field, ...).
+// The source is a table name or "select * from <table> [where ...] [order by ...]"; without an
+// order the records come in the order they were stored. As in the classic engine, MoveFirst and
+// MoveLast on an empty view, MoveNext at Eof and MovePrevious at Bof throw 3021; a move drops an
+// unfinished Edit/AddNew.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -40,19 +44,28 @@ public:
 
     void Edit();
     void AddNew();
-    void Update(); // saves the edited or new record; a new record becomes current
+    // Saves the edited or new record; a new record becomes current and stays at the end of the
+    // view until Requery. A failed Update keeps the edit, so it can be corrected or cancelled.
+    void Update();
     void CancelUpdate();
     bool isEditing() const;
-    void Delete(); // deletes the current record; current becomes the next one
+    void Delete(); // deletes the current record; current becomes the next one (Eof after the last)
 
     // Find-first by field value with a bound parameter; the current record moves to the match.
+    // Text compares without regard to case; a null value finds null fields. No match leaves
+    // the current record where it was.
     bool FindFirst(const QString& field, const QVariant& value);
+    bool FindNext(const QString& field, const QVariant& value); // searches after the current record
     bool NoMatch() const;
 
 Q_SIGNALS:
-    void Reposition(); // the current record changed
+    void aboutToMove(); // the current record is about to be left (bindings save their edits)
+    void Reposition();  // the current record changed
 
 private:
+    void moveTo(int pos);
+    bool find(const QString& field, const QVariant& value, int from);
+
     struct Impl;
     Impl* d;
 };

@@ -20,4 +20,18 @@ constexpr int PortInUse = 8005;        // "Schnittstelle belegt"
 constexpr int InvalidPropertyValue = 380; // a port property value the port cannot take
 constexpr int PortAccessDenied = 8017; // no permission for the device (e.g. not in group dialout)
 constexpr int PortNotOpen = 8018;      // operation needs an open port
+// Database layer (numbers as the classic database engine used them).
+constexpr int InvalidArgument = 3001;
+constexpr int UpdateWithoutEdit = 3020; // Update/setField without Edit or AddNew
+constexpr int DatabaseFiles = 3024;     // delivered SQL or the database file cannot be found/created
+constexpr int DatabaseReadOnly = 3027;  // varnu.db is write-protected
+constexpr int DatabaseCorrupt = 3049;   // varnu.db is not a usable database
+constexpr int TableNotFound = 3078;     // record source names no table
+constexpr int SqlFailed = 3146;         // the engine refused a statement
+constexpr int InvalidBookmark = 3159;
+constexpr int RecordDeleted = 3167;     // the current record was deleted meanwhile
+constexpr int ItemNotFound = 3265;      // unknown field name
+constexpr int JetImportFailed = 3343;   // a Jet varnu.mdb could not be carried over
+constexpr int NotOpen = 3420;           // database closed or not opened
+constexpr int TypeMismatch = 3421;      // a value that does not fit the field
 }
