@@ -94,6 +94,11 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         })
         .step(QString::fromUtf8("Füllen der Comboboxen"))
         .step(QString::fromUtf8("Füllen Makro"), [this] {
+            if (m_startup.fillMakroliste) {
+                need(m_makro);
+                m_startup.fillMakroliste();
+                return;
+            }
             auto* list = findChild<QTreeWidget*>("ctlMakroliste");
             forEachRecord(m_makro, [list](Recordset& r) {
                 if (!list)

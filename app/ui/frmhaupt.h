@@ -37,6 +37,7 @@ struct StartupWork {
     std::function<void()> writeATGridHeader;                   // ctlATTabListe row 0
     std::function<void(const QString& source)> loadRs485Window; // frmRS485 and its ctlZebuData
     std::function<void()> loadResolution;                       // txtDisplayX/Y from Default
+    std::function<void()> fillMakroliste;                       // ctlMakroliste from table Makro
 };
 
 class frmhaupt : public QMainWindow {

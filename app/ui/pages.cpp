@@ -8,6 +8,7 @@
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
 #include "macros/makrostore.h"
+#include "macros/ui/makropage.h"
 #include "macros/savemakro.h"
 #include "platform/ansi.h"
 #include "settings/ui/sonstigespage.h"
@@ -69,7 +70,16 @@ void frmhaupt::composePages()
     m_startup.generateMatrixFields = [matrix] { matrix->generateKeyFields(); };
 
     // 7 " Makro "
-    addPage(QStringLiteral(" Makro "), {new InertPage({QStringLiteral("Mini-Terminal")}), {}, {}});
+    auto* makro = new MakroPage;
+    addPage(QStringLiteral(" Makro "), {makro, [makro] { makro->pageShown(); }, [makro](int index) {
+                                            switch (index) {
+                                            case 6: makro->toolbarNeu(); return true;
+                                            case 8: makro->toolbarSpeichern(); return true;
+                                            case 12: makro->toolbarLoeschen(); return true;
+                                            default: return false;
+                                            }
+                                        }});
+    m_startup.fillMakroliste = [makro] { makro->FillMakroliste(); };
 
     // 8 "Allgemein": version and resolution frames, the command console.
     auto* allgemein = new QWidget;
