@@ -195,8 +195,8 @@ QString programDirectory()
 {
     const QString app = applicationDir();
     QStringList candidates{app, app + QStringLiteral("/../share/varnu")};
-#ifdef VARNU_INSTALL_DATADIR
-    candidates << QStringLiteral(VARNU_INSTALL_DATADIR);
+#ifdef VARNU_INSTALL_PREFIX
+    candidates << QStringLiteral(VARNU_INSTALL_PREFIX "/share/varnu");
 #endif
 #ifdef VARNU_BUILD_RUNTIME_DIR
     // Tests run from their own folder of the build tree.
