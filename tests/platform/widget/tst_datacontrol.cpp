@@ -146,6 +146,19 @@ private Q_SLOTS:
         click("cmdFirst");
         QCOMPARE(stored("SELECT Baud1 FROM Schnittstelle WHERE satznr = 3").toString(), QString("9600  "));
         QCOMPARE(m_port->currentText(), QString("Com 4"));
+
+        // A write through another recordset shows after a refresh; the record stays current.
+        click("cmdNext");
+        {
+            Recordset other("Schnittstelle");
+            other.MoveNext();
+            other.Edit();
+            other.setField("ComNr", "Com 6");
+            other.Update();
+        }
+        m_ctl->refresh();
+        QCOMPARE(m_ctl->caption(), QString("2"));
+        QCOMPARE(m_port->currentText(), QString("Com 6"));
     }
 
     void saveBoundWritesTheWidgets()
