@@ -25,6 +25,7 @@ constexpr int QuietMs = 100;
 constexpr int DrainPollMs = 10;
 
 int g_depth = 0; // > 0 while a procedure of this module runs
+int g_scopes = 0; // > 0 while a BusyScope lives
 
 // Marks a procedure of this module as running; a second one entered meanwhile is refused.
 struct Entry {
@@ -142,8 +143,11 @@ void waitRs485Gap()
         Link::instance().setRs485Wait(t.interval());
     else if (!t.isActive())
         t.start();
-    while (!Variablen::bRS485Pause)
+    while (!Variablen::bRS485Pause) {
+        if (!t.isActive()) // it runs for the whole run; stopped meanwhile, it would never wake us
+            t.start();
         pass();
+    }
 }
 
 bool readResponse(QByteArray& reply, const QByteArray& terminator)
@@ -211,7 +215,8 @@ bool readResponse(QByteArray& reply, const QByteArray& terminator)
                 }
                 if (got)
                     t.start();
-                if (Variablen::bTimeout || reply.size() >= ReadCap)
+                // A timer someone else stopped counts as expired: nothing would wake the wait.
+                if (Variablen::bTimeout || !t.isActive() || reply.size() >= ReadCap)
                     break;
                 pass();
             }
@@ -311,6 +316,9 @@ void WaitRs485Gap()
     waitRs485Gap();
 }
 
-bool Busy() { return g_depth > 0; }
+bool Busy() { return g_depth > 0 || g_scopes > 0; }
+
+BusyScope::BusyScope() { ++g_scopes; }
+BusyScope::~BusyScope() { --g_scopes; }
 
 } // namespace Main
