@@ -29,6 +29,7 @@ public:
     // pending edits of the old record first. Throws VarnuError when the source cannot be opened.
     void setRecordSource(const QString& source);
     QString recordSource() const;
+    void refresh(); // reads the source again (after writes through other recordsets), keeps the record
     Recordset* recordset() const; // nullptr until a record source is set
 
     void setCaption(const QString& caption);
@@ -50,7 +51,9 @@ public:
 
 Q_SIGNALS:
     void Validate();   // the current record is about to be left; handlers may still change widgets
-    void Reposition(); // another record is current and the widgets show it
+    // Another record is current and the widgets show it. Also emitted when code moved the
+    // recordset past its end (no current record): handlers check recordset()->hasCurrent().
+    void Reposition();
     // Saving the edited widgets on leaving a record failed; the record keeps its old values.
     void saveFailed(int number, const QString& description);
 
