@@ -19,6 +19,7 @@
 #include "app/startsequence.h"
 #include "app/ui/about.h"
 #include "app/ui/frmhaupt.h"
+#include "app/ui/frmstart.h"
 #include "link/link.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -382,12 +383,27 @@ private Q_SLOTS:
         w->editor().unload = [&] { order << "frmGrafik"; };
         for (const char* name : {"frmTouchEigenschaften", "frmZebu", "frmTouchbutton"})
             w->registerWindow(name, [&order, name] { order << name; });
-        w->close();
+        w->menuAction("mnuDateiEnd")->trigger(); // "Beenden"
         QVERIFY(!port->PortOpen());
         QVERIFY(!Database::isOpen());
         QCOMPARE(order, (QStringList{"frmGrafik", "frmZebu", "frmTouchbutton", "frmTouchEigenschaften"}));
         delete w;
         Link::instance().setCom1(nullptr);
+    }
+
+    void splashShowsTheMainWindowAndGoesAtTheFirstPainting()
+    {
+        frmStart start({"varnu"});
+        QCOMPARE(start.windowTitle(), QString("Programm wird geladen"));
+        QCOMPARE(start.Label1->text(), QString("Moment bitte ..."));
+        start.show();
+        QTRY_VERIFY(start.mainWindow());
+        QPointer<frmhaupt> main = start.mainWindow();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        QVERIFY(main->isVisible());
+        QVERIFY(!start.isVisible());
+        main->close();
+        QTRY_VERIFY(!main); // deleted on close
     }
 
     void corruptDatabaseStillComesUp()
