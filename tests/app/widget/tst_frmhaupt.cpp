@@ -391,6 +391,20 @@ private Q_SLOTS:
         Link::instance().setCom1(nullptr);
     }
 
+    void absentPortLeavesTheWindowUsableOnSchnittstelle()
+    {
+        qputenv("VARNU_COM1", "/nonexistent/ttyVARNU");
+        frmhaupt w({"varnu"});
+        w.show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        qunsetenv("VARNU_COM1");
+        QVERIFY(m_boxes->texts().contains("Schnittstelle nicht vorhanden"));
+        QCOMPARE(w.cmdTab->currentIndex(), 1);
+        QVERIFY(!Link::instance().com1()->PortOpen());
+        w.cmdTab->setCurrentIndex(8); // still usable: the page actions fail quietly
+        QCOMPARE(Link::instance().currentPage(), 8);
+    }
+
     void splashShowsTheMainWindowAndGoesAtTheFirstPainting()
     {
         frmStart start({"varnu"});
