@@ -128,10 +128,14 @@ QString unusable(QSqlDatabase db)
 {
     QSqlQuery q(db);
     // SQLite reads the file lazily: ask something that walks its whole structure.
-    if (!q.exec(QStringLiteral("PRAGMA quick_check")))
-        return q.lastError().text();
-    if (!q.next() || q.value(0).toString() != QLatin1String("ok"))
-        return q.value(0).toString();
+    const bool checked = q.exec(QStringLiteral("PRAGMA quick_check"));
+    if (!checked || !q.next() || q.value(0).toString() != QLatin1String("ok")) {
+        const QString detail = checked ? q.value(0).toString() : q.lastError().databaseText();
+        qCWarning(lcDb) << "unusable database:" << detail;
+        if (detail.contains(QLatin1String("not a database")))
+            return QStringLiteral("keine Datenbankdatei");
+        return QStringLiteral("Datei fehlerhaft: %1").arg(detail.left(200));
+    }
     // An empty or foreign SQLite file is no database of ours; it is left as it is.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
                                "('default', 'optionen', 'schnittstelle', 'makro', 'zebu')")) ||
@@ -195,8 +199,8 @@ QString programDirectory()
 {
     const QString app = applicationDir();
     QStringList candidates{app, app + QStringLiteral("/../share/varnu")};
-#ifdef VARNU_INSTALL_DATADIR
-    candidates << QStringLiteral(VARNU_INSTALL_DATADIR);
+#ifdef VARNU_INSTALL_PREFIX
+    candidates << QStringLiteral(VARNU_INSTALL_PREFIX "/share/varnu");
 #endif
 #ifdef VARNU_BUILD_RUNTIME_DIR
     // Tests run from their own folder of the build tree.

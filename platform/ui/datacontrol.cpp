@@ -90,6 +90,12 @@ void DataControl::setRecordSource(const QString& source)
 
 QString DataControl::recordSource() const { return m_rs ? m_rs->source() : QString(); }
 
+void DataControl::refresh()
+{
+    if (m_rs)
+        m_rs->Requery();
+}
+
 Recordset* DataControl::recordset() const { return m_rs.get(); }
 
 void DataControl::setCaption(const QString& caption) { m_caption->setText(caption); }

@@ -29,6 +29,7 @@ public:
     // pending edits of the old record first. Throws VarnuError when the source cannot be opened.
     void setRecordSource(const QString& source);
     QString recordSource() const;
+    void refresh(); // reads the source again (after writes through other recordsets), keeps the record
     Recordset* recordset() const; // nullptr until a record source is set
 
     void setCaption(const QString& caption);
