@@ -214,11 +214,10 @@ bool SchnittstellePage::refused(int interfaceNo)
     return true;
 }
 
-bool SchnittstellePage::sendBuilt(const Built& built)
+void SchnittstellePage::sendBuilt(const Built& built)
 {
     Variablen::sBefehl = std::get<QByteArray>(built); // refused() has checked every box before
     Variablen::bLinkFehler = Main::SendCommand(Variablen::sBefehl, false, false);
-    return !Variablen::bLinkFehler;
 }
 
 void SchnittstellePage::cmdSetCom1_Click()
@@ -250,7 +249,7 @@ void SchnittstellePage::cmdSetCom1_Click()
             return;
     }
     sBefehl = ResetCommand();
-    Main::SendCommand(sBefehl, false, false);
+    (void)Main::SendCommand(sBefehl, false, false);
 
     if (!switchPcPort())
         return;

@@ -57,7 +57,7 @@ private:
     QWidget* buildSecondFrame();
     QWidget* buildLabelFrame();
     QComboBox* makeCombo(int index, QWidget* parent);
-    bool sendBuilt(const InterfaceConfig::Built& built);
+    void sendBuilt(const InterfaceConfig::Built& built);
     bool refused(int interfaceNo);
     bool switchPcPort();
     void reportPortFailure(int number, const QString& description);
