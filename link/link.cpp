@@ -7,7 +7,7 @@
 
 #include "link/linklog.h"
 #include "link/variablen.h"
-#include "platform/serialport.h"
+#include "platform/qtcomport.h"
 
 namespace {
 constexpr int MatrixPage = 6;
@@ -54,7 +54,13 @@ Link::~Link()
     delete d;
 }
 
-SerialPort* Link::com1() const { return d->com1; }
+SerialPort* Link::com1() const
+{
+    // The real port unless a test or the shell has put another one in.
+    if (!d->com1)
+        const_cast<Link*>(this)->setCom1(new QtComPort);
+    return d->com1;
+}
 
 void Link::setCom1(SerialPort* port)
 {

@@ -13,7 +13,7 @@ public:
     static Link& instance();
     ~Link() override;
 
-    SerialPort* com1() const;
+    SerialPort* com1() const; // the real port (QtComPort) unless setCom1 put in another
     void setCom1(SerialPort* port); // takes ownership; replaces (and deletes) the previous port
 
     // tmrTimeout: disabled, 2000 ms at first; its tick sets bTimeout and disables it. Its interval

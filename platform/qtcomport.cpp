@@ -50,7 +50,7 @@ void QtComPort::setCommPort(int port)
 {
     if (m_port.isOpen())
         throw VarnuError(8000, QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
-    if (port < 1)
+    if (port < 0)
         throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültige Schnittstellennummer %1").arg(port));
     m_commPort = port;
 }
@@ -266,9 +266,10 @@ void QtComPort::received()
 
 void QtComPort::failed(QSerialPort::SerialPortError error)
 {
-    if (error != QSerialPort::ResourceError)
+    if (error != QSerialPort::ResourceError && error != QSerialPort::ReadError)
         return;
-    // The device went away (adapter unplugged): close once, later use reports 8002.
+    // The device went away (adapter unplugged, the far end of a pty closed): Qt would report
+    // it on every pass of the event loop. Close once; later use reports 8002.
     m_hint = PortDiagnosis::vanishedHint(m_device);
     qCWarning(lcPort) << m_hint;
     m_vanished = true;

@@ -57,7 +57,7 @@ void MemoryPort::setCommPort(int port)
 {
     if (m_open)
         throw VarnuError(8000, QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
-    if (port < 1)
+    if (port < 0)
         throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültige Schnittstellennummer"));
     m_commPort = port;
 }
