@@ -2,6 +2,7 @@
 
 #include "dbscript.h"
 #include "jetimport.h"
+#include "recordset.h"
 #include "varnuerror.h"
 
 #include <QCoreApplication>
@@ -244,6 +245,7 @@ void open(const QString& path)
 
 void close()
 {
+    Recordset::releaseQueries();
     if (QSqlDatabase::contains(kConnection)) {
         {
             QSqlDatabase db = QSqlDatabase::database(kConnection, false);

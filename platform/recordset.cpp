@@ -12,6 +12,7 @@
 #include <QVector>
 
 #include <cmath>
+#include <optional>
 
 Q_DECLARE_LOGGING_CATEGORY(lcDb)
 
@@ -159,6 +160,7 @@ struct Recordset::Impl {
     QHash<int, QVariant> buffer; // column index -> value being written
     qlonglong editKey = 0;
     bool noMatch = false;
+    mutable std::optional<QSqlQuery> rowQuery; // dropped when the database closes
 
     QSqlDatabase db() const
     {
@@ -249,15 +251,25 @@ struct Recordset::Impl {
             return columns[col].kind == Kind::Boolean ? QVariant(0) : QVariant();
         if (!current())
             noCurrent();
-        QSqlQuery q(db());
-        q.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                      .arg(Database::quoted(columns[col].name), Database::quoted(table)));
-        q.addBindValue(keys[pos]);
+        // Read afresh every time (other views may have written), through one prepared query.
+        if (!rowQuery) {
+            rowQuery.emplace(db());
+            if (!rowQuery->prepare(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(Database::quoted(table)))) {
+                const QString why = rowQuery->lastError().text();
+                rowQuery.reset();
+                throwError(ErrNo::SqlFailed, why);
+            }
+        }
+        QSqlQuery& q = *rowQuery;
+        q.bindValue(0, keys[pos]);
         if (!q.exec())
             throwError(ErrNo::SqlFailed, q.lastError().text());
-        if (!q.next())
+        const bool found = q.next();
+        const QVariant v = found ? q.value(col) : QVariant();
+        q.finish(); // no read left open on the file
+        if (!found)
             throwError(ErrNo::RecordDeleted, QStringLiteral("Der Datensatz ist gelöscht."));
-        return q.value(0);
+        return v;
     }
 
     void cancel()
@@ -266,6 +278,14 @@ struct Recordset::Impl {
         buffer.clear();
     }
 };
+
+namespace {
+QSet<Recordset*>& liveRecordsets()
+{
+    static QSet<Recordset*> all;
+    return all;
+}
+} // namespace
 
 Recordset::Recordset(const QString& source, QObject* parent) : QObject(parent), d(new Impl)
 {
@@ -277,9 +297,20 @@ Recordset::Recordset(const QString& source, QObject* parent) : QObject(parent), 
         delete d;
         throw;
     }
+    liveRecordsets().insert(this);
 }
 
-Recordset::~Recordset() { delete d; }
+Recordset::~Recordset()
+{
+    liveRecordsets().remove(this);
+    delete d;
+}
+
+void Recordset::releaseQueries()
+{
+    for (Recordset* rs : std::as_const(liveRecordsets()))
+        rs->d->rowQuery.reset();
+}
 
 QString Recordset::source() const { return d->source; }
 

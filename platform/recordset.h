@@ -2,10 +2,13 @@
 // A view over one record source (a table name or a fixed SELECT text) with a current record,
 // as the pages use it. Field reads see the database as it is now; every write is one
 // transaction. Failures throw VarnuError (3021 no current record, 3265 unknown field, ...).
-// The source is a table name or "select * from <table> [where ...] [order by ...]"; without an
-// order the records come in the order they were stored. As in the classic engine, MoveFirst and
-// MoveLast on an empty view, MoveNext at Eof and MovePrevious at Bof throw 3021; a move drops an
+// The source is a table name or "select * from <table> [where ...] [order by ...]", always a
+// fixed text of the program (its condition becomes part of the SQL); without an order the
+// records come in the order they were stored. As in the classic engine, MoveFirst and MoveLast
+// on an empty view, MoveNext at Eof and MovePrevious at Bof throw 3021; a move drops an
 // unfinished Edit/AddNew.
+// Each write commits on its own (a few milliseconds on disk); a burst of writes belongs inside
+// Database::connection().transaction() ... commit(), in which they nest.
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -57,6 +60,9 @@ public:
     bool FindFirst(const QString& field, const QVariant& value);
     bool FindNext(const QString& field, const QVariant& value); // searches after the current record
     bool NoMatch() const;
+
+    // Database::close() lets every recordset drop its prepared queries first.
+    static void releaseQueries();
 
 Q_SIGNALS:
     void aboutToMove(); // the current record is about to be left (bindings save their edits)

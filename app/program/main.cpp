@@ -1,6 +1,6 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "app/ui/frmstart.h"
 #include "varnu_version.h"
 
 int main(int argc, char** argv)
@@ -8,9 +8,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("varnu");
     QApplication::setApplicationVersion(VARNU_VERSION_TEXT);
-    QMainWindow w;
-    w.setObjectName("frmhaupt");
-    w.setWindowTitle("Varnu-32");
-    w.show();
+    frmStart start(QApplication::arguments());
+    start.show();
     return app.exec();
 }

@@ -51,7 +51,9 @@ public:
 
 Q_SIGNALS:
     void Validate();   // the current record is about to be left; handlers may still change widgets
-    void Reposition(); // another record is current and the widgets show it
+    // Another record is current and the widgets show it. Also emitted when code moved the
+    // recordset past its end (no current record): handlers check recordset()->hasCurrent().
+    void Reposition();
     // Saving the edited widgets on leaving a record failed; the record keeps its old values.
     void saveFailed(int number, const QString& description);
 

@@ -1,5 +1,6 @@
 #include <QFile>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -111,8 +112,10 @@ private Q_SLOTS:
             log.add(QString("Zeile %1").arg(i));
         const QString pdf = m_dir.filePath("log.pdf");
         {
-            QPdfWriter writer(pdf);
-            log.drucken(writer);
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            log.drucken(printer);
         }
         QFile f(pdf);
         QVERIFY(f.open(QIODevice::ReadOnly));

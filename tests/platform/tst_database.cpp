@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "platform/database.h"
+#include "platform/dbscript.h"
 #include "platform/recordset.h"
 #include "platform/varnuerror.h"
 
@@ -168,12 +169,14 @@ private Q_SLOTS:
             // A real database cut in half, as after a full disk.
             Database::open();
             QSqlQuery q(Database::connection());
+            QVERIFY(Database::connection().transaction());
             for (int i = 0; i < 200; ++i) {
                 q.prepare("INSERT INTO Makro (Bezeichnung, Wert) VALUES (?, ?)");
                 q.addBindValue(QString("M%1").arg(i));
                 q.addBindValue(QString(500, QChar('a' + i % 26)));
                 QVERIFY(q.exec());
             }
+            QVERIFY(Database::connection().commit());
             Database::close();
             QFile f(dbPath());
             QVERIFY(f.open(QIODevice::ReadWrite));
@@ -231,6 +234,17 @@ private Q_SLOTS:
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
         Database::close();
         QCOMPARE(fileHash(dbPath()), before);
+    }
+
+    void scriptsSplitOutsideQuotesAndComments()
+    {
+        const QString sql = "-- a comment; with a semicolon\n"
+                            "INSERT INTO Makro (Wert) VALUES ('<ESC>GP 0, 63;<ESC>GT it''s -- no comment');\n"
+                            "CREATE TABLE \"a;b\" (x);  ;\n"
+                            "SELECT 1";
+        QCOMPARE(DbScript::split(sql),
+                 QStringList({"INSERT INTO Makro (Wert) VALUES ('<ESC>GP 0, 63;<ESC>GT it''s -- no comment')",
+                              "CREATE TABLE \"a;b\" (x)", "SELECT 1"}));
     }
 
     void missingDirectoryIsCreated()

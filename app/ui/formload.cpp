@@ -1,0 +1,264 @@
+// Start-up (load and first painting) and shut-down of the main window.
+#include "frmhaupt.h"
+
+#include "app/applog.h"
+#include "app/clsprotokoll.h"
+#include "app/startsequence.h"
+#include "link/link.h"
+#if __has_include("link/ui/opencom.h") // until the port management lands on main
+#include "link/ui/opencom.h"
+#define VARNU_HAVE_OPENCOM 1
+#endif
+#include "link/variablen.h"
+#include "platform/database.h"
+#include "platform/recordset.h"
+#include "platform/serialport.h"
+#include "platform/ui/datacontrol.h"
+#include "platform/ui/dialogs.h"
+#include "platform/ui/frminfo.h"
+#include "platform/varnuerror.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kMatrixQuery = QStringLiteral("select * from Makro where typ = 'MatrixTab'");
+const QString kATQuery = QStringLiteral("select * from Makro where typ = 'ATTab'");
+const QString kZebuQuery = QStringLiteral("select * from ZEBU Order by Adresse");
+
+// A recordset whose opening failed is used like an unset object variable.
+Recordset& need(Recordset* rs)
+{
+    if (!rs)
+        throw VarnuError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+    return *rs;
+}
+
+void forEachRecord(Recordset* rs, const std::function<void(Recordset&)>& f)
+{
+    Recordset& r = need(rs);
+    if (r.RecordCount() == 0)
+        return;
+    r.MoveFirst();
+    while (!r.Eof()) {
+        f(r);
+        r.MoveNext();
+    }
+}
+
+bool yes(const QVariant& v) { return v.toInt() != 0 || v.toString().compare("true", Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
+void frmhaupt::Form_Load(const QStringList& arguments)
+{
+    m_log = std::make_unique<clsProtokoll>();
+    StartSequence seq(*m_log, [](const QString& message) { Dialogs::MsgBox(message); });
+    using namespace Variablen;
+    const auto field = [](Recordset* rs, const char* name) { return need(rs).Field(QString::fromLatin1(name)); };
+    const auto combo = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
+    const auto addToCombo = [combo](const char* name, Recordset* rs) {
+        QComboBox* box = combo(name);
+        forEachRecord(rs, [box](Recordset& r) {
+            if (box)
+                box->addItem(r.Field("Bezeichnung").toString());
+        });
+    };
+
+    seq.step({}, [this] { m_log->setDateiname(QDir(Database::dataDirectory()).filePath("Startlog.txt")); })
+        .then([this, arguments] { m_log->setAktiv(logSwitchGiven(arguments)); })
+        .step(versionLogLine())
+        .step("frmhaupt.load : Beginn Programmstart", [] { bProgInit = true; })
+        .step({}, [this] { setWindowTitle(Dialogs::productName()); })
+        .then([] { bZeichnungGeaendert = false; })
+        .step(QString::fromUtf8("öffnen der DB-Tabellen"), [] { Database::open(); })
+        .step("Tabelle default", [this] { m_default = new Recordset("Default", this); })
+        .step("Tabelle Optionen", [this] { m_optionen = new Recordset("Optionen", this); })
+        .step(QString::fromUtf8("Tabelle ZEBU für Bus"), [this] { m_zebu = new Recordset("ZEBU", this); })
+        .step("Tabelle Makro", [this] { m_makro = new Recordset("Makro", this); })
+        .then([this] { bindDataControl("ctlMakroData", "Makro"); })
+        .step("Tabelle Matrixtastatur", [this] { m_matrix = new Recordset(kMatrixQuery, this); })
+        .then([this] { bindDataControl("ctlTastData", kMatrixQuery); })
+        .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
+        .then([this] { bindDataControl("ctlATData", kATQuery); })
+        .step("Tabelle Schnittstellen", [this] {
+            if (findChild<DataControl*>("ctlComData"))
+                bindDataControl("ctlComData", "Schnittstelle");
+            else
+                m_schnittstelle = new Recordset("Schnittstelle", this);
+        })
+        .step("Tabelle ZEBU/frmRS485", [this] {
+            if (m_startup.loadRs485Window)
+                m_startup.loadRs485Window(kZebuQuery);
+        })
+        .step(QString::fromUtf8("Füllen der Comboboxen"))
+        .step(QString::fromUtf8("Füllen Makro"), [this] {
+            if (m_startup.fillMakroliste) {
+                need(m_makro);
+                m_startup.fillMakroliste();
+                return;
+            }
+            auto* list = findChild<QTreeWidget*>("ctlMakroliste");
+            forEachRecord(m_makro, [list](Recordset& r) {
+                if (!list)
+                    return;
+                auto* item = new QTreeWidgetItem(
+                    list, {r.Field("Bezeichnung").toString(), r.Field("Nr_im_Display").toString()});
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
+                item->setCheckState(0, Qt::Unchecked);
+            });
+        })
+        .step(QString::fromUtf8("Füllen Matrix"), [this, addToCombo] { addToCombo("cboTastTabBez", m_matrix); })
+        .step(QString::fromUtf8("Füllen AT"), [this, addToCombo] { addToCombo("cboATTabBez", m_at); })
+        .step({}, [combo] {
+            if (QComboBox* box = combo("cboMakroTyp"); box && box->count() > 2)
+                box->setCurrentIndex(2); // "Makro"
+        })
+        .step("div. Initialisierungen", [] { sESC = "<ESC>"; })
+        .then([] { iFlashStatus = 2; })
+        .then([this, field] { m_actions.value("mnuOptionenZoom")->setChecked(yes(field(m_optionen, "FensterMitZoomen"))); })
+        .then([this, field] {
+            m_actions.value("mnuOptionenSofortSenden")->setChecked(yes(field(m_optionen, "sofortsenden")));
+        })
+        .then([] { dFirmwareVersion = 0; })
+        .then([this, field] {
+            // A period <= 0 would never tick: it is refused and the previous period kept.
+            if (!Link::instance().setRs485Wait(field(m_optionen, "rs485wait").toLongLong()))
+                throw VarnuError(380, QString::fromUtf8("Ungültiger Wert für rs485wait"));
+        })
+        .then([] {
+            iTouchMode = 1;
+            bTouchHupe = true;
+        })
+        .then([this] { ctlSendIndicator->hide(); })
+        .step("Create Filesystemobjekt", [this, field] {
+            lBMPSchwarzschwelle = field(m_optionen, "BMPSchwarzschwelle").toLongLong();
+        })
+        .step({}, [] { Link::instance().tmrTimeout().start(); })
+        .then([] { bGefuellt = true; })
+        .step({}, [this] {
+            if (m_startup.loadResolution)
+                m_startup.loadResolution();
+        })
+        .step("Steuerelemente Matrixtastatur generieren", [this] {
+            if (m_startup.generateMatrixFields)
+                m_startup.generateMatrixFields();
+        })
+        .then([] { iAusgangMaske = iEingangMaske = 255; })
+        .step("Listen AT-Tastatur generieren", [this] {
+            if (m_startup.writeATGridHeader)
+                m_startup.writeATGridHeader();
+        })
+        .step({}, [this] {
+            resize(twipsToPixels(kWidthTwips, logicalDpiX()), twipsToPixels(kHeightTwips, logicalDpiY()));
+        })
+        .then([this] {
+            if (m_editor.place)
+                m_editor.place(editorPosition());
+        })
+        .step({}, [this] { cmdTab->setCurrentIndex(0); })
+        .step({}, [this, field] {
+            if (!yes(field(m_optionen, "FirstRun")))
+                return;
+            m_optionen->Edit();
+            m_optionen->setField("FirstRun", 0);
+            m_optionen->Update();
+            cmdTab->setCurrentIndex(8);
+            cmdTab->setCurrentIndex(0);
+        })
+        .step("Progstart Ende");
+    seq.run();
+    m_loaded = true;
+}
+
+void frmhaupt::bindDataControl(const QString& name, const QString& source)
+{
+    if (auto* control = findChild<DataControl*>(name))
+        control->setRecordSource(source);
+}
+
+// First painting: the completion of the start-up; later paintings do nothing.
+void frmhaupt::Form_Paint()
+{
+    if (!Variablen::bProgInit || m_unloaded)
+        return;
+    hideEditor();
+    for (const auto& [name, unload] : std::as_const(m_windows))
+        if (name == QLatin1String("frmStart") && unload)
+            unload();
+    const auto selectFirst = [this](const char* name, Recordset* rs) {
+        auto* box = findChild<QComboBox*>(QString::fromLatin1(name));
+        if (box && rs && rs->RecordCount() > 0 && box->count() > 0)
+            box->setCurrentIndex(0);
+    };
+    selectFirst("cboTastTabBez", m_matrix);
+    selectFirst("cboATTabBez", m_at);
+    openComAtStartup();
+}
+
+void frmhaupt::openComAtStartup()
+{
+#ifdef VARNU_HAVE_OPENCOM
+    Recordset* profiles = m_schnittstelle;
+    if (auto* control = findChild<DataControl*>("ctlComData"))
+        profiles = control->recordset();
+    StartupHooks hooks;
+    hooks.showNoPort = [this] {
+        if (auto* box = findChild<QComboBox*>("cboCom(13)"))
+            box->setCurrentIndex(box->findText(QStringLiteral("(keine)")));
+    };
+    hooks.showSchnittstellePage = [this] { cmdTab->setCurrentIndex(1); };
+    try {
+        if (profiles && m_default) {
+            (void)OpenComAtStartup(*profiles, *m_default, hooks);
+            return;
+        }
+    } catch (const VarnuError& e) {
+        Dialogs::MsgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+    }
+    // Without the profile tables (a failed start-up) the port stays closed.
+    Variablen::bProgInit = false;
+    hooks.showSchnittstellePage();
+#else
+    Variablen::bProgInit = false;
+#endif
+}
+
+void frmhaupt::Form_Unload()
+{
+    if (m_unloaded || !m_loaded)
+        return;
+    m_unloaded = true;
+    hideEditor();
+    if (SerialPort* port = Link::instance().com1(); port && port->PortOpen()) {
+        try {
+            port->setPortOpen(false);
+        } catch (const VarnuError& e) {
+            qCWarning(lcApp) << "closing the port:" << e.description;
+        }
+    }
+    for (Recordset** rs : {&m_default, &m_optionen, &m_makro, &m_matrix, &m_at, &m_zebu, &m_schnittstelle}) {
+        delete *rs;
+        *rs = nullptr;
+    }
+    Database::close();
+    m_log.reset();
+
+    static const QStringList order{"frmGrafik", "frmRS485", "frmZebu", "frmStart", "frmInfo", "frmTouchbutton",
+                                   "frmTouchEigenschaften"};
+    for (const QString& name : order) {
+        if (name == QLatin1String("frmGrafik") && m_editor.unload)
+            m_editor.unload();
+        if (name == QLatin1String("frmInfo"))
+            frmInfo::unload();
+        for (const auto& [n, unload] : std::as_const(m_windows))
+            if (n == name && unload)
+                unload();
+    }
+    m_windows.clear();
+    m_editor = {};
+}

@@ -1,0 +1,101 @@
+// The one place where the pages and windows of the subsystems are put into the main window.
+// A subsystem that builds a page replaces its placeholder here (and fills its hooks).
+#include "frmhaupt.h"
+
+#include "bus/ui/frmrs485.h"
+#include "inertpage.h"
+#include "keyboard/ui/attastaturpage.h"
+#include "keyboard/ui/matrixtastaturpage.h"
+#include "link/ui/console.h"
+#include "macros/makrostore.h"
+#include "macros/ui/makropage.h"
+#include "macros/savemakro.h"
+#include "platform/ansi.h"
+#include "settings/ui/sonstigespage.h"
+#include "settings/ui/speicherpage.h"
+#include "settings/ui/textpage.h"
+#include "settings/ui/transmitfile.h"
+#include "settings/ui/versionframes.h"
+#include "zeichnenpage.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+void frmhaupt::composePages()
+{
+    // Invisible placeholder: the drawing editor window is placed below it (the tab strip).
+    PosHilfe = new QWidget(this);
+    PosHilfe->setObjectName("PosHilfe");
+    PosHilfe->hide();
+
+    // 0 "Zeichnen": the drawing editor window lies over it.
+    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, {}});
+
+    // 1 "Schnittstelle"
+    addPage(QStringLiteral("Schnittstelle"),
+            {new InertPage({QStringLiteral("Einstellung"), QStringLiteral("Erste Schnittstelle"),
+                            QStringLiteral("Zweite Schnittstelle")}),
+             {},
+             {}});
+
+    // 2 "Text": "als Makro speichern" stores the text mode.
+    auto* text = new TextPage;
+    addPage(QStringLiteral("Text"), {text, [text] { text->pageShown(); }, [text](int index) {
+                                         if (index != 11 || !MakroStore::instance())
+                                             return false;
+                                         MakroStore::instance()->SaveMakro(MakroTabelle::NeuerName,
+                                                                           QStringLiteral("Makro"),
+                                                                           fromAnsi(text->CreateTextMode()), -1,
+                                                                           true, false);
+                                         return true;
+                                     }});
+
+    // 3 "Speicher"
+    auto* speicher = new SpeicherPage;
+    addPage(QStringLiteral("Speicher"), {speicher, [speicher] { speicher->pageShown(); }, {}});
+
+    // 4 "Sonstiges"
+    auto* sonstiges = new SonstigesPage;
+    addPage(QStringLiteral("Sonstiges"), {sonstiges, [sonstiges] { sonstiges->pageShown(); }, {}});
+    routeMenu(QStringLiteral("mnuDateiUebertragen"), [] { TransmitFile(false); });
+
+    // 5 "AT-Tastatur"
+    auto* at = new ATTastaturPage;
+    addPage(QStringLiteral("AT-Tastatur"), {at, [at] { at->pageShown(); }, {}});
+    m_startup.writeATGridHeader = [at] { at->writeGridHeader(); };
+
+    // 6 "Matrix-Tastatur"
+    auto* matrix = new MatrixTastaturPage;
+    addPage(QStringLiteral("Matrix-Tastatur"), {matrix, [matrix] { matrix->pageShown(); }, {}});
+    m_startup.generateMatrixFields = [matrix] { matrix->generateKeyFields(); };
+
+    // 7 " Makro "
+    auto* makro = new MakroPage;
+    addPage(QStringLiteral(" Makro "), {makro, [makro] { makro->pageShown(); }, [makro](int index) {
+                                            switch (index) {
+                                            case 6: makro->toolbarNeu(); return true;
+                                            case 8: makro->toolbarSpeichern(); return true;
+                                            case 12: makro->toolbarLoeschen(); return true;
+                                            default: return false;
+                                            }
+                                        }});
+    m_startup.fillMakroliste = [makro] { makro->FillMakroliste(); };
+
+    // 8 "Allgemein": version and resolution frames, the command console.
+    auto* allgemein = new QWidget;
+    auto* version = new VersionFrames(allgemein);
+    version->setSpeicherPage(speicher);
+    auto* allgemeinLayout = new QVBoxLayout(allgemein);
+    allgemeinLayout->addWidget(version);
+    allgemeinLayout->addWidget(new Console(allgemein), 1);
+    addPage(QStringLiteral("Allgemein"), {allgemein, [version] { version->pageShown(); }, {}});
+    m_startup.loadResolution = [version] { version->loadResolutionFromDefault(); };
+
+    // The bus window, loaded at start-up.
+    m_startup.loadRs485Window = [this](const QString& source) {
+        auto* window = new frmRS485(this);
+        QPointer<frmRS485> guard(window);
+        registerWindow(QStringLiteral("frmRS485"), [guard] { delete guard.data(); });
+        window->setZebuSource(source);
+    };
+}
