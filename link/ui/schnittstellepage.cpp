@@ -95,17 +95,6 @@ void SchnittstellePage::ctlComData_Reposition()
     ::ctlComData_Reposition(*profiles, *def, [this](const QString& caption) { m_data->setCaption(caption); });
 }
 
-int SchnittstellePage::openComAtStartup(std::function<void()> showPage)
-{
-    Recordset* profiles = m_data->recordset();
-    Recordset* def = defaults();
-    if (!profiles || !def) {
-        Variablen::bProgInit = false;
-        return -1;
-    }
-    return OpenComAtStartup(*profiles, *def, {[this] { showNoPort(); }, std::move(showPage)});
-}
-
 SchnittstellePage::~SchnittstellePage() { Link::instance().setReceiver(Page, {}); }
 
 QComboBox* SchnittstellePage::makeCombo(int index, QWidget* parent)

@@ -25,10 +25,6 @@ public:
     // open database. Throws VarnuError.
     void openProfiles();
 
-    // The first painting: ctlComData on the stored profile, bProgInit cleared, com1 opened
-    // (result 0 when open). showPage brings this page to the front after a failure.
-    int openComAtStartup(std::function<void()> showPage);
-
     // Reposition of ctlComData: caption = satznr; after start-up the profile is remembered.
     void ctlComData_Reposition();
 
