@@ -142,8 +142,11 @@ void waitRs485Gap()
         Link::instance().setRs485Wait(t.interval());
     else if (!t.isActive())
         t.start();
-    while (!Variablen::bRS485Pause)
+    while (!Variablen::bRS485Pause) {
+        if (!t.isActive()) // it runs for the whole run; stopped meanwhile, it would never wake us
+            t.start();
         pass();
+    }
 }
 
 bool readResponse(QByteArray& reply, const QByteArray& terminator)
@@ -211,7 +214,8 @@ bool readResponse(QByteArray& reply, const QByteArray& terminator)
                 }
                 if (got)
                     t.start();
-                if (Variablen::bTimeout || reply.size() >= ReadCap)
+                // A timer someone else stopped counts as expired: nothing would wake the wait.
+                if (Variablen::bTimeout || !t.isActive() || reply.size() >= ReadCap)
                     break;
                 pass();
             }
