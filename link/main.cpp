@@ -25,6 +25,7 @@ constexpr int QuietMs = 100;
 constexpr int DrainPollMs = 10;
 
 int g_depth = 0; // > 0 while a procedure of this module runs
+int g_scopes = 0; // > 0 while a BusyScope lives
 
 // Marks a procedure of this module as running; a second one entered meanwhile is refused.
 struct Entry {
@@ -315,6 +316,9 @@ void WaitRs485Gap()
     waitRs485Gap();
 }
 
-bool Busy() { return g_depth > 0; }
+bool Busy() { return g_depth > 0 || g_scopes > 0; }
+
+BusyScope::BusyScope() { ++g_scopes; }
+BusyScope::~BusyScope() { --g_scopes; }
 
 } // namespace Main

@@ -32,4 +32,15 @@ void WaitRs485Gap();
 // meanwhile returns its failure at once without touching the line.
 bool Busy();
 
+// Keeps Busy() true across a longer exchange made of several of the procedures above and
+// pauses between them (a file transfer): user actions meanwhile are refused as during one
+// wait. The procedures themselves still run for the holder.
+class BusyScope {
+public:
+    BusyScope();
+    ~BusyScope();
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+};
+
 } // namespace Main

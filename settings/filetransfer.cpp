@@ -1,5 +1,9 @@
 #include "filetransfer.h"
 
+#include "platform/numeric.h"
+
+#include <algorithm>
+
 namespace {
 const QByteArray kPlaceholder = "<ESC>";
 }
@@ -31,6 +35,19 @@ int TransferProgressMaximum(qint64 fileSize) { return int(fileSize / kTransferPi
 bool UpdateAccepted(const QByteArray& answer)
 {
     return !answer.isEmpty() && !answer.toUpper().contains("ERROR");
+}
+
+int BaudFromSettings(const QString& settings)
+{
+    const double baud = Val(settings.section(QLatin1Char(','), 0, 0));
+    return baud >= 1 && baud <= 10'000'000 ? int(baud) : 0;
+}
+
+int DrainMs(qint64 queued, int baud)
+{
+    if (baud <= 0)
+        return 1;
+    return int(std::clamp<qint64>(queued * 10 * 1000 / baud, 1, 1000));
 }
 
 QString UpdateResultMessage(bool accepted)

@@ -16,6 +16,11 @@ constexpr int kTransferPiece = 100;
 // The terminal's final answer after a firmware file: empty or containing "error" fails.
 [[nodiscard]] bool UpdateAccepted(const QByteArray& answer);
 
+// Baud rate of a port settings text ("115200,N,8,1"); 0 when there is none.
+[[nodiscard]] int BaudFromSettings(const QString& settings);
+// How long the line needs for queued bytes (10 bit times each), in whole milliseconds, at least 1.
+[[nodiscard]] int DrainMs(qint64 queued, int baud);
+
 [[nodiscard]] QString UpdateResultMessage(bool accepted);
 [[nodiscard]] QString WrongBaudMessage();
 [[nodiscard]] QString TransferFileFilter();

@@ -9,6 +9,7 @@
 #include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
+#include "platform/varnuerror.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -28,6 +29,33 @@ void waitTwoSeconds()
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start();
     loop.exec();
+}
+
+void sleepMs(int ms)
+{
+    QEventLoop loop;
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    timer.start(ms);
+    loop.exec();
+}
+
+// The transport waits for the output to drain by looking again every few milliseconds; for
+// a stream of short pieces that leaves the line idle between them. Sleeping for the time the
+// line needs for what is still queued hands the next piece over as the previous one ends.
+// A queue that stops shrinking is left to the transport's own wait with its timeout.
+void sleepUntilDrained(SerialPort& port, int baud)
+{
+    int queued = port.OutBufferCount();
+    while (queued > 0) {
+        sleepMs(DrainMs(queued, baud));
+        const int now = port.OutBufferCount();
+        if (now >= queued)
+            return;
+        queued = now;
+    }
 }
 
 QString portSettings()
@@ -63,6 +91,8 @@ void TransmitFile(bool Firmwareupdate)
     }
     file.close();
 
+    // No other exchange may slip into the pauses between the pieces.
+    Main::BusyScope busy;
     frmInfo& info = frmInfo::instance();
     info.setRange(0, TransferProgressMaximum(size));
     info.setValue(0);
@@ -79,8 +109,15 @@ void TransmitFile(bool Firmwareupdate)
         Main::ReadResponse(discarded, {});
     }
 
+    const int baud = BaudFromSettings(portSettings());
     int step = 0;
     for (const QByteArray& piece : SplitTransferPieces(contents)) {
+        try {
+            if (SerialPort* com1 = Link::instance().com1())
+                sleepUntilDrained(*com1, baud);
+        } catch (const VarnuError& e) {
+            qCDebug(lcSettings) << "TransmitFile:" << e.description;
+        }
         sBefehl = piece;
         if (Main::SendCommand(sBefehl, false, false)) {
             qCDebug(lcSettings) << "TransmitFile: sending failed after" << step << "pieces";

@@ -87,6 +87,18 @@ private Q_SLOTS:
         QCOMPARE(UpdateAccepted(answer), accepted);
     }
 
+    void lineTiming()
+    {
+        QCOMPARE(BaudFromSettings("115200,N,8,1"), 115200);
+        QCOMPARE(BaudFromSettings("19200,E,7,2"), 19200);
+        QCOMPARE(BaudFromSettings(""), 0);
+        QCOMPARE(BaudFromSettings("N,8,1"), 0);
+        QCOMPARE(DrainMs(100, 115200), 8); // 8.68 ms: wake just before the end, then look again
+        QCOMPARE(DrainMs(5, 115200), 1);
+        QCOMPARE(DrainMs(100, 0), 1);
+        QCOMPARE(DrainMs(1 << 30, 300), 1000);
+    }
+
     void messagesCarryLineFeedThenReturn()
     {
         QVERIFY(UpdateResultMessage(true).contains(QStringLiteral("durchgeführt.\n\rBitte")));

@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "link/link.h"
+#include "link/main.h"
 #include "platform/ui/frminfo.h"
 #include "scriptedterminal.h"
 #include "settings/ui/transmitfile.h"
@@ -72,6 +73,26 @@ private Q_SLOTS:
         QCOMPARE(info.maximum(), 3);
         QCOMPARE(seen.last(), 3);
         QVERIFY(!info.isVisible());
+    }
+
+    // Between the pieces no other exchange may start: the transfer counts as one long wait.
+    void busyThroughoutTheTransfer()
+    {
+        const QString path = writeFile(QByteArray(1000, 'z'));
+        zebu->port->setDrainRate(20000); // 50 ms for the file
+        ScopedDialogs boxes;
+        boxes.queue(Answer::Ok, path);
+        QList<bool> busy;
+        QTimer probe;
+        connect(&probe, &QTimer::timeout, this, [&] { busy << Main::Busy(); });
+        probe.start(1);
+        TransmitFile(false);
+        probe.stop();
+        QVERIFY(busy.size() >= 5);
+        QVERIFY(!busy.contains(false));
+        QVERIFY(!Main::Busy());
+        QCOMPARE(zebu->port->writes().size(), 10);
+        QCOMPARE(zebu->port->pendingAtWrite(), QList<int>(10, 0)); // each piece after the last drained
     }
 
     void placeholderAcrossPiecesArrivesExpanded()
