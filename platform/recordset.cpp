@@ -50,8 +50,8 @@ Kind kindOf(const QString& declared)
 
 [[noreturn]] void mismatch(const QString& field, const QVariant& v)
 {
-    throwError(ErrNo::TypeMismatch,
-          QStringLiteral("Datentypen unverträglich: '%1' passt nicht in das Feld %2").arg(v.toString(), field));
+    throwError(ErrNo::TypeMismatch, QStringLiteral("Datentypen unverträglich: '%1' passt nicht in das Feld %2")
+                                        .arg(v.toString(), field));
 }
 
 // The stored form of a value for a field: yes/no as 0/1, numbers from their text, empty text
@@ -136,7 +136,7 @@ public:
     {
         if (Database::isReadOnly())
             throwError(ErrNo::DatabaseReadOnly,
-                  QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
+                       QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
         throwError(ErrNo::SqlFailed, QStringLiteral("Der Datensatz kann nicht gespeichert werden: %1").arg(e.text()));
     }
 
@@ -177,7 +177,7 @@ struct Recordset::Impl {
         const auto it = byLower.constFind(name.toLower());
         if (it == byLower.constEnd())
             throwError(ErrNo::ItemNotFound,
-                  QStringLiteral("Das Element '%1' wurde in dieser Auflistung nicht gefunden.").arg(name));
+                       QStringLiteral("Das Element '%1' wurde in dieser Auflistung nicht gefunden.").arg(name));
         return it.value();
     }
 
@@ -221,7 +221,7 @@ struct Recordset::Impl {
         }
         if (cols.isEmpty())
             throwError(ErrNo::TableNotFound,
-                  QStringLiteral("Die Eingabetabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
+                       QStringLiteral("Die Eingabetabelle oder Abfrage '%1' wurde nicht gefunden.").arg(name));
         source = text;
         table = name;
         where = tail.isEmpty() ? QString() : QLatin1Char(' ') + tail;
@@ -236,7 +236,7 @@ struct Recordset::Impl {
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT rowid FROM %1%2%3").arg(Database::quoted(table), where, order)))
             throwError(ErrNo::SqlFailed,
-                  QStringLiteral("Die Abfrage '%1' ist fehlerhaft: %2").arg(source, q.lastError().text()));
+                       QStringLiteral("Die Abfrage '%1' ist fehlerhaft: %2").arg(source, q.lastError().text()));
         QVector<qlonglong> k;
         while (q.next())
             k.push_back(q.value(0).toLongLong());
