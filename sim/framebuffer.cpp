@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace zebu {
 
@@ -16,8 +17,8 @@ void FrameBuffer::resize(QSize size)
     const int w = std::clamp(size.width(), 1, maxWidth);
     const int h = std::clamp(size.height(), 1, maxHeight);
     m_size = {w, h};
-    m_pixels.fill(0, w * h);
-    m_mask.fill(0, w * h);
+    m_pixels = QByteArray(w * h, '\0');
+    m_mask = QByteArray(w * h, '\0');
     m_maskTop = 0;
     m_maskBottom = -1;
     ++m_generation;
@@ -25,7 +26,7 @@ void FrameBuffer::resize(QSize size)
 
 void FrameBuffer::clear()
 {
-    m_pixels.fill(0);
+    m_pixels.fill('\0');
     ++m_generation;
 }
 
@@ -40,7 +41,7 @@ void FrameBuffer::apply(int x, int y, PixelOp op)
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
-    quint8& p = m_pixels[y * width() + x];
+    char& p = m_pixels.data()[y * width() + x];
     switch (op) {
     case PixelOp::Set:
         p = 1;
@@ -59,12 +60,15 @@ void FrameBuffer::plotMask(int x, int y)
 {
     if (x < 0 || y < 0 || x >= width() || y >= height())
         return;
-    m_mask[y * width() + x] = 1;
+    m_mask.data()[y * width() + x] = 1;
     if (m_maskBottom < m_maskTop) {
         m_maskTop = m_maskBottom = y;
+        m_maskLeft = m_maskRight = x;
     } else {
         m_maskTop = std::min(m_maskTop, y);
         m_maskBottom = std::max(m_maskBottom, y);
+        m_maskLeft = std::min(m_maskLeft, x);
+        m_maskRight = std::max(m_maskRight, x);
     }
 }
 
@@ -85,12 +89,12 @@ void FrameBuffer::flushMask(PixelOp op)
     if (m_maskBottom < m_maskTop)
         return;
     for (int y = m_maskTop; y <= m_maskBottom; ++y) {
-        for (int x = 0; x < width(); ++x) {
-            quint8& m = m_mask[y * width() + x];
+        for (int x = m_maskLeft; x <= m_maskRight; ++x) {
+            char& m = m_mask.data()[y * width() + x];
             if (m) {
                 m = 0;
-                quint8& p = m_pixels[y * width() + x];
-                p = (op == PixelOp::Set) ? 1 : (op == PixelOp::Clear) ? 0 : p ^ 1;
+                char& p = m_pixels.data()[y * width() + x];
+                p = (op == PixelOp::Set) ? 1 : (op == PixelOp::Clear) ? 0 : char(p ^ 1);
             }
         }
     }
@@ -183,8 +187,8 @@ void FrameBuffer::scrollUp(int lines)
 {
     lines = std::clamp(lines, 0, height());
     const int w = width();
-    std::copy(m_pixels.begin() + lines * w, m_pixels.end(), m_pixels.begin());
-    std::fill(m_pixels.end() - lines * w, m_pixels.end(), 0);
+    m_pixels.remove(0, lines * w);
+    m_pixels.append(QByteArray(lines * w, '\0'));
     ++m_generation;
 }
 
@@ -214,7 +218,7 @@ QByteArray FrameBuffer::toText() const
 
 int FrameBuffer::blackCount() const
 {
-    return int(std::count(m_pixels.begin(), m_pixels.end(), quint8(1)));
+    return int(m_pixels.count(char(1)));
 }
 
 } // namespace zebu

@@ -2,7 +2,7 @@
 
 #include <QImage>
 #include <QSize>
-#include <QVector>
+#include <QByteArray>
 
 namespace zebu {
 
@@ -42,9 +42,9 @@ private:
     void flushMask(PixelOp op);
 
     QSize m_size;
-    QVector<quint8> m_pixels;
-    QVector<quint8> m_mask;
-    int m_maskTop = 0, m_maskBottom = -1;
+    QByteArray m_pixels; // one byte per pixel, 1 black
+    QByteArray m_mask;
+    int m_maskTop = 0, m_maskBottom = -1, m_maskLeft = 0, m_maskRight = -1;
     quint64 m_generation = 0;
 };
 

@@ -125,7 +125,6 @@ Terminal::Terminal(const TerminalConfig& config) : m_config(config), m_eeprom(co
     m_factory.width = std::clamp(config.resolution.width(), 1, FrameBuffer::maxWidth);
     m_factory.height = std::clamp(config.resolution.height(), 1, FrameBuffer::maxHeight);
     m_live = m_factory;
-    m_fb.resize({m_live.width, m_live.height});
     reset();
 }
 
@@ -141,7 +140,7 @@ void Terminal::applySettings(const TerminalSettings& s, bool resizeDisplay)
     m_live = s;
     m_live.width = std::clamp(m_live.width, 1, FrameBuffer::maxWidth);
     m_live.height = std::clamp(m_live.height, 1, FrameBuffer::maxHeight);
-    if (resizeDisplay)
+    if (resizeDisplay && m_fb.size() != QSize(m_live.width, m_live.height))
         m_fb.resize({m_live.width, m_live.height});
 }
 
@@ -366,7 +365,7 @@ void Terminal::onStreamByte(Stream s, quint8 c)
     case Stream::MacroText:
         if (m_macroNumber == -2)
             return;
-        if (m_macroText.size() < 1024)
+        if (m_macroText.size() < 1023) // 1024 with the end character
             m_macroText.append(char(c));
         else
             m_macroOverflow = true;
@@ -874,6 +873,8 @@ void Terminal::drawGlyph(int x, int y, quint8 code, int font, int zx, int zy, in
 {
     const GlyphFont& g = GlyphFont::font(font);
     const int w = g.cellSize().width(), h = g.cellSize().height();
+    if (x >= m_fb.width() || y >= m_fb.height() || x + w * zx <= 0 || y + h * zy <= 0)
+        return; // wholly outside the display
     for (int gy = 0; gy < h; ++gy) {
         for (int gx = 0; gx < w; ++gx) {
             bool ink = g.ink(code, gx, gy);
