@@ -7,6 +7,7 @@
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
+#include "link/ui/schnittstellepage.h"
 #include "macros/makrostore.h"
 #include "macros/ui/makropage.h"
 #include "macros/savemakro.h"
@@ -31,12 +32,9 @@ void frmhaupt::composePages()
     // 0 "Zeichnen": the drawing editor window lies over it.
     addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, {}});
 
-    // 1 "Schnittstelle"
-    addPage(QStringLiteral("Schnittstelle"),
-            {new InertPage({QStringLiteral("Einstellung"), QStringLiteral("Erste Schnittstelle"),
-                            QStringLiteral("Zweite Schnittstelle")}),
-             {},
-             {}});
+    // 1 "Schnittstelle": the profiles (ctlComData, bound at start-up) and both interfaces.
+    auto* schnittstelle = new SchnittstellePage;
+    addPage(QStringLiteral("Schnittstelle"), {schnittstelle, [schnittstelle] { schnittstelle->pageShown(); }, {}});
 
     // 2 "Text": "als Makro speichern" stores the text mode.
     auto* text = new TextPage;

@@ -9,6 +9,7 @@
 #include "settings/clock.h"
 #include "settings/fixtext.h"
 #include "settings/numbertext.h"
+#include "settings/textexchange.h"
 #include "settings/portbits.h"
 #include "settings/touchcal.h"
 #include "settings/ui/transmitfile.h"
@@ -30,18 +31,8 @@
 using namespace Sonstiges;
 
 namespace {
-QByteArray query(const char* text)
-{
-    Variablen::sBefehl = text;
-    Variablen::sBefehl = Main::Getpara(Variablen::sBefehl);
-    return Variablen::sBefehl;
-}
-
-void send(const QByteArray& cmd)
-{
-    Variablen::sBefehl = cmd;
-    Main::SendCommand(Variablen::sBefehl, false, false);
-}
+using SettingsText::Query;
+using SettingsText::Send;
 
 template <typename T> T* named(T* w, const QString& name)
 {
@@ -194,14 +185,14 @@ void SonstigesPage::cmdSetPort_Click()
 {
     if (Main::Busy())
         return;
-    send(SetPortCommand(toAnsi(lblPortP0->text())));
+    Send(SetPortCommand(toAnsi(lblPortP0->text())));
 }
 
 void SonstigesPage::cmdGetPort_Click()
 {
     if (Main::Busy())
         return;
-    const double v = Val(query(GetPortQuery));
+    const double v = Val(Query(GetPortQuery));
     lblPortP1->setText(SettingsText::NumberText(v));
     const PortBits bits = PortBitsFromValue(v);
     for (int i = 0; i < 8; ++i)
@@ -222,14 +213,14 @@ void SonstigesPage::cmdSetAdresse_Click()
 {
     if (Main::Busy())
         return;
-    send(SetAddressCommand(txtAdresse->text()));
+    Send(SetAddressCommand(txtAdresse->text()));
 }
 
 void SonstigesPage::cmdGetAdresse_Click()
 {
     if (Main::Busy())
         return;
-    txtAdresse->setText(AddressFromReply(query(GetAddressQuery)));
+    txtAdresse->setText(AddressFromReply(Query(GetAddressQuery)));
 }
 
 void SonstigesPage::cmdSetFesttext_Click()
@@ -238,7 +229,7 @@ void SonstigesPage::cmdSetFesttext_Click()
         return;
     const QByteArray now = FixTextNowCommand(choice(chkFesttextA));
     if (!now.isEmpty())
-        send(now);
+        Send(now);
     const QByteArray future = FixTextFutureCommand(choice(chkFesttextB));
     if (future.isEmpty())
         return;
@@ -269,7 +260,7 @@ void SonstigesPage::GetDateTime()
 {
     if (Main::Busy())
         return;
-    const QByteArray time = query(GetTimeQuery);
+    const QByteArray time = Query(GetTimeQuery);
     if (time == "TimeOut")
         return;
     if (time.isEmpty()) {
@@ -280,7 +271,7 @@ void SonstigesPage::GetDateTime()
     ctlTerminalZeit->setTime(ClockBaseTime());
     ctlTerminalDatum->setDate(ClockBaseDate());
     ctlTerminalZeit->setTime(ApplyTime(ClockBaseTime(), ParseClockFields(ClockReplyData(time))));
-    const QByteArray date = query(GetDateQuery);
+    const QByteArray date = Query(GetDateQuery);
     ctlTerminalDatum->setDate(ApplyDate(ClockBaseDate(), ParseClockFields(ClockReplyData(date))));
 }
 
@@ -288,8 +279,8 @@ void SonstigesPage::SetDateTime()
 {
     if (Main::Busy())
         return;
-    send(SetTimeCommand(ctlTerminalZeit->time()));
-    send(SetDateCommand(ctlTerminalDatum->date()));
+    Send(SetTimeCommand(ctlTerminalZeit->time()));
+    Send(SetDateCommand(ctlTerminalDatum->date()));
 }
 
 void SonstigesPage::cmdGetDateTime_Click() { GetDateTime(); }

@@ -4,6 +4,7 @@
 #include "link/variablen.h"
 #include "settings/cursorcommand.h"
 #include "settings/numbertext.h"
+#include "settings/textexchange.h"
 #include "settings/textmode.h"
 
 #include <QComboBox>
@@ -20,18 +21,8 @@
 using namespace TextSettings;
 
 namespace {
-QByteArray query(const char* text)
-{
-    Variablen::sBefehl = text;
-    Variablen::sBefehl = Main::Getpara(Variablen::sBefehl);
-    return Variablen::sBefehl;
-}
-
-void send(const QByteArray& cmd)
-{
-    Variablen::sBefehl = cmd;
-    Main::SendCommand(Variablen::sBefehl, false, false);
-}
+using SettingsText::Query;
+using SettingsText::Send;
 
 // Number-only box: every change replaces the text by the decimal text of its value.
 void keepNumber(QLineEdit* box)
@@ -177,7 +168,7 @@ void TextPage::cmdGetCursor_Click()
     if (Main::Busy())
         return;
     // Every step that cannot read its reply ends the read; what was filled in stays.
-    const std::optional<int> mode = CursorModeFromReply(query("?C"));
+    const std::optional<int> mode = CursorModeFromReply(Query("?C"));
     if (!mode)
         return;
     {
@@ -186,7 +177,7 @@ void TextPage::cmdGetCursor_Click()
     }
     cboCursor_Click();
 
-    const QByteArray shapeReply = query("?c");
+    const QByteArray shapeReply = Query("?c");
     const std::optional<int> shape = CursorShapeFromReply(*mode, shapeReply);
     if (!shape)
         return;
@@ -196,7 +187,7 @@ void TextPage::cmdGetCursor_Click()
 
     const bool textPosition = UsesTextPosition(*mode);
     setPositionLabels(textPosition);
-    const std::optional<CursorPosition> pos = CursorPositionFromReply(query(textPosition ? "T?P" : "G?P"));
+    const std::optional<CursorPosition> pos = CursorPositionFromReply(Query(textPosition ? "T?P" : "G?P"));
     if (!pos)
         return;
     txtCursorX->setText(pos->x);
@@ -208,7 +199,7 @@ void TextPage::cmdSetCursor_Click()
 {
     if (Main::Busy())
         return;
-    send(CreateCursor());
+    Send(CreateCursor());
 }
 
 void TextPage::cmdSetCursorHome_Click()
@@ -219,7 +210,7 @@ void TextPage::cmdSetCursorHome_Click()
     if (mode <= 0)
         return;
     const bool textPosition = UsesTextPosition(mode);
-    send(Variablen::sESC + (textPosition ? "TH" : "GH"));
+    Send(Variablen::sESC + (textPosition ? "TH" : "GH"));
     const QString home = textPosition ? QStringLiteral("1") : QStringLiteral("0");
     txtCursorX->setText(home);
     txtCursorY->setText(home);
@@ -249,7 +240,7 @@ void TextPage::cmdGetText_Click()
     const char* queries[3] = {"T?F", "T?A", "T?M"};
     const int counts[3] = {FontCount, AttributeCount, DrawModeCount};
     for (int i = 0; i < 3; ++i) {
-        const std::optional<int> index = ListIndexFromReply(query(queries[i]), counts[i]);
+        const std::optional<int> index = ListIndexFromReply(Query(queries[i]), counts[i]);
         if (!index)
             return;
         {
@@ -258,7 +249,7 @@ void TextPage::cmdGetText_Click()
         }
         cboTextStyle_Click(i);
     }
-    const QByteArray zoom = query("T?Z");
+    const QByteArray zoom = Query("T?Z");
     lblTextZoom[0]->setText(ZoomFromReply(zoom, 1));
     lblTextZoom[1]->setText(ZoomFromReply(zoom, 3));
 }
@@ -267,7 +258,7 @@ void TextPage::cmdSetText_Click()
 {
     if (Main::Busy())
         return;
-    send(CreateTextMode());
+    Send(CreateTextMode());
 }
 
 void TextPage::cboTextStyle_Click(int Index)
