@@ -5,10 +5,7 @@
 #include "app/clsprotokoll.h"
 #include "app/startsequence.h"
 #include "link/link.h"
-#if __has_include("link/ui/opencom.h") // until the port management lands on main
 #include "link/ui/opencom.h"
-#define VARNU_HAVE_OPENCOM 1
-#endif
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -202,7 +199,6 @@ void frmhaupt::Form_Paint()
 
 void frmhaupt::openComAtStartup()
 {
-#ifdef VARNU_HAVE_OPENCOM
     Recordset* profiles = m_schnittstelle;
     if (auto* control = findChild<DataControl*>("ctlComData"))
         profiles = control->recordset();
@@ -223,9 +219,6 @@ void frmhaupt::openComAtStartup()
     // Without the profile tables (a failed start-up) the port stays closed.
     Variablen::bProgInit = false;
     hooks.showSchnittstellePage();
-#else
-    Variablen::bProgInit = false;
-#endif
 }
 
 void frmhaupt::Form_Unload()

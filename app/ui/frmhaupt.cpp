@@ -7,10 +7,7 @@
 #include "link/main.h"
 #include "link/variablen.h"
 #include "platform/database.h"
-#if __has_include("platform/qtcomport.h") // until the real port lands on main
 #include "platform/qtcomport.h"
-#define VARNU_HAVE_QTCOMPORT 1
-#endif
 #include "platform/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
@@ -31,10 +28,8 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
 {
     setObjectName("frmhaupt");
     setAttribute(Qt::WA_QuitOnClose);
-#ifdef VARNU_HAVE_QTCOMPORT
     if (!Link::instance().com1()) // com1 of the window: the real port, opened at the first painting
         Link::instance().setCom1(new QtComPort);
-#endif
     createMenus();
     createToolbar();
 

@@ -19,6 +19,7 @@
 #include "app/startsequence.h"
 #include "app/ui/about.h"
 #include "app/ui/frmhaupt.h"
+#include "app/ui/frmstart.h"
 #include "link/link.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -382,12 +383,41 @@ private Q_SLOTS:
         w->editor().unload = [&] { order << "frmGrafik"; };
         for (const char* name : {"frmTouchEigenschaften", "frmZebu", "frmTouchbutton"})
             w->registerWindow(name, [&order, name] { order << name; });
-        w->close();
+        w->menuAction("mnuDateiEnd")->trigger(); // "Beenden"
         QVERIFY(!port->PortOpen());
         QVERIFY(!Database::isOpen());
         QCOMPARE(order, (QStringList{"frmGrafik", "frmZebu", "frmTouchbutton", "frmTouchEigenschaften"}));
         delete w;
         Link::instance().setCom1(nullptr);
+    }
+
+    void absentPortLeavesTheWindowUsableOnSchnittstelle()
+    {
+        qputenv("VARNU_COM1", "/nonexistent/ttyVARNU");
+        frmhaupt w({"varnu"});
+        w.show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        qunsetenv("VARNU_COM1");
+        QVERIFY(m_boxes->texts().contains("Schnittstelle nicht vorhanden"));
+        QCOMPARE(w.cmdTab->currentIndex(), 1);
+        QVERIFY(!Link::instance().com1()->PortOpen());
+        w.cmdTab->setCurrentIndex(8); // still usable: the page actions fail quietly
+        QCOMPARE(Link::instance().currentPage(), 8);
+    }
+
+    void splashShowsTheMainWindowAndGoesAtTheFirstPainting()
+    {
+        frmStart start({"varnu"});
+        QCOMPARE(start.windowTitle(), QString("Programm wird geladen"));
+        QCOMPARE(start.Label1->text(), QString("Moment bitte ..."));
+        start.show();
+        QTRY_VERIFY(start.mainWindow());
+        QPointer<frmhaupt> main = start.mainWindow();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        QVERIFY(main->isVisible());
+        QVERIFY(!start.isVisible());
+        main->close();
+        QTRY_VERIFY(!main); // deleted on close
     }
 
     void corruptDatabaseStillComesUp()
