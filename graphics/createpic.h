@@ -5,9 +5,7 @@
 #include <QByteArray>
 #include <QStringList>
 
-namespace Variablen {
-inline int iTouchTastenNr = 0; // touch keys of the running sequence, numbered in emission order
-}
+#include "grafikvariablen.h"
 
 namespace graphics {
 

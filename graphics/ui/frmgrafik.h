@@ -1,0 +1,120 @@
+#pragma once
+// The drawing editor window frmGrafik ("Zeichnen"): the canvas Display, the drawing and font
+// toolbars, zoom and position labels, picture loading, undo and redo, and the conversions the
+// main window asks for (CreatePic, CreateMakrosequenz, SaveBMPinEEProm). The main window shows
+// it over its page "Zeichnen" and wires its own commands to the public methods.
+#include "settings/resolutiontarget.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+#include <functional>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QScrollBar;
+class QToolBar;
+class QToolButton;
+class QUndoStack;
+
+namespace graphics {
+
+class Display;
+
+class frmGrafik : public QWidget, public ResolutionTarget {
+    Q_OBJECT
+public:
+    explicit frmGrafik(QWidget* parent = nullptr);
+    ~frmGrafik() override;
+
+    [[nodiscard]] Display* display() const { return m_display; }
+    [[nodiscard]] QUndoStack& undoStack();
+
+    // Handlers of the window.
+    void Form_Load();
+    void ctlZoom_Change();
+    void ctlToolbarGrafik_ButtonClick(int index);
+    void ctlToolbarFont_ButtonClick(int index);
+    void SetSelectMode();
+    void ShowFontControls(int typ);
+    void CreateTouchbutton();
+    // Terminal-font preview; its rendering comes with the terminal fonts. False: nothing added.
+    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos);
+
+    // Canvas events.
+    void OnCanvasPress();
+    void OnCanvasMove();
+    void OnCanvasRelease();
+    void OnCanvasDoubleClick();
+    void OnCanvasKeyDown(int keyCode);
+
+    // Conversions (messages are shown here).
+    [[nodiscard]] QByteArray CreatePic();
+    [[nodiscard]] QByteArray CreateMakrosequenz();
+    [[nodiscard]] QByteArray CreateBitmap(int width, int height, int iCreatemode);
+    void SaveBMPinEEProm();
+
+    // The canvas side of applying a display resolution.
+    void ApplyResolution(int x, int y) override;
+
+    // Immediate sending of a changed drawing: the main window gives its send and switches the
+    // timer on while the option is on. A tick while the transport waits keeps the flag.
+    [[nodiscard]] QTimer& tmrDisplayChange() { return m_tmrDisplayChange; }
+    void startDisplayChange() { m_tmrDisplayChange.start(); }
+    void stopDisplayChange() { m_tmrDisplayChange.stop(); }
+    void setImmediateSend(std::function<void()> send) { m_send = std::move(send); }
+    void tmrDisplayChange_Timer();
+
+    void setFensterMitZoomen(bool on) { m_fensterMitZoomen = on; }
+    [[nodiscard]] bool FensterMitZoomen() const { return m_fensterMitZoomen; }
+    [[nodiscard]] int zoomValue() const;
+    [[nodiscard]] const QImage& picTempPic() const { return m_picTempPic; }
+    [[nodiscard]] QAction* toolbarButton(int index) const;
+
+Q_SIGNALS:
+    // A touch key was double-clicked; its dialog edits the tag.
+    void touchKeyDoubleClicked(const QString& tag);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildControls();
+    void readStoredSettings(int& displayx, int& displayy);
+    void applyNewObjectDefaults();
+    void showSelectionLabels(const QRect& box);
+    void zoomUpDown(int index, int delta);
+
+    Display* m_display = nullptr;
+    QFrame* m_posHilfe = nullptr;
+    QToolBar* m_toolbarGrafik = nullptr;
+    QToolBar* m_toolbarFont = nullptr;
+    QList<QAction*> m_grafikButtons; // index 1..19 (0 unused)
+    QList<QAction*> m_fontButtons;   // index 1..5
+    QAction* m_undo = nullptr;
+    QAction* m_redo = nullptr;
+    QComboBox* m_cboFontName = nullptr;
+    QComboBox* m_cboFontSize = nullptr;
+    QComboBox* m_cboTextStyle = nullptr;
+    QLabel* m_lblTextZoom[4] = {};
+    QWidget* m_ctlUpDown[4] = {};
+    QScrollBar* m_ctlZoom = nullptr;
+    QLabel* m_lblXPos = nullptr;
+    QLabel* m_lblYpos = nullptr;
+    QLabel* m_lblBreite = nullptr;
+    QLabel* m_lblHoehe = nullptr;
+    QLabel* m_lblGrafikfilename = nullptr;
+    QTimer m_tmrDisplayChange;
+    std::function<void()> m_send;
+    QImage m_picTempPic;
+    QImage m_imgTemp3;
+    QSize m_minimumSize;
+    int m_bottomMargin = 0;
+    bool m_fensterMitZoomen = false;
+};
+
+} // namespace graphics
