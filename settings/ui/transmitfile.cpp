@@ -94,6 +94,9 @@ void TransmitFile(bool Firmwareupdate)
     // No other exchange may slip into the pauses between the pieces.
     Main::BusyScope busy;
     frmInfo& info = frmInfo::instance();
+    // The window is shared; a caption left by the last user would name the wrong action.
+    info.setCaption(Firmwareupdate ? QStringLiteral("Programm-Update") : QStringLiteral("Datei übertragen"));
+    info.setInfo(QStringLiteral("Moment bitte ..."));
     info.setRange(0, TransferProgressMaximum(size));
     info.setValue(0);
     info.ctlFortschritt->setVisible(true);
