@@ -27,6 +27,11 @@ void waitTwoSeconds()
     Variablen::bTimeout = false;
     QEventLoop loop;
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Should anything stop the timer meanwhile, the pause still ends.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(3000);
     timer.start();
     loop.exec();
 }
