@@ -25,7 +25,7 @@ struct ComboSpec {
     int defaultEntry;     // entry chosen by "Standard - Werte"; -1 = not changed
 };
 
-// Specs of cboCom(0)..cboCom(13), by index.
+// The boxes cboCom(0)..cboCom(13), by index.
 [[nodiscard]] const std::array<ComboSpec, ComboCount>& ComboSpecs();
 [[nodiscard]] const ComboSpec& Spec(int index);
 

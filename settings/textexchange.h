@@ -5,7 +5,7 @@
 namespace SettingsText {
 
 // sBefehl = query; sBefehl = Getpara(sBefehl); returns the reply ("TimeOut" after a timeout).
-QByteArray Query(const char* query);
+[[nodiscard]] QByteArray Query(const char* query);
 
 // sBefehl = cmd, sent without acknowledgement; the result is not judged.
 void Send(const QByteArray& cmd);

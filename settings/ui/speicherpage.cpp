@@ -170,6 +170,7 @@ void SpeicherPage::cmdClearEEprom_Click()
     Variablen::dFirmwareVersion = VersionNumber(sBefehl);
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("EEprom löschen"));
+    info.setInfo(QStringLiteral("Moment bitte ..."));
 
     bool newer = true;
     try {
@@ -247,6 +248,7 @@ void SpeicherPage::cmdSetConfig_Click()
         return;
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("Konfiguration speichern"));
+    info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
     sBefehl = sESC + "EWC";
     const bool failed = Main::SendCommand(sBefehl, false, true);
@@ -272,6 +274,7 @@ void SpeicherPage::cmdClearFlash_Click()
         return;
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("Speicher löschen"));
+    info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
     QTimer& timer = Link::instance().tmrTimeout();
     timer.stop();

@@ -27,6 +27,11 @@ void waitTwoSeconds()
     Variablen::bTimeout = false;
     QEventLoop loop;
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    // Should anything stop the timer meanwhile, the pause still ends.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
+    bound.start(3000);
     timer.start();
     loop.exec();
 }
@@ -94,6 +99,9 @@ void TransmitFile(bool Firmwareupdate)
     // No other exchange may slip into the pauses between the pieces.
     Main::BusyScope busy;
     frmInfo& info = frmInfo::instance();
+    // The window is shared; a caption left by the last user would name the wrong action.
+    info.setCaption(Firmwareupdate ? QStringLiteral("Programm-Update") : QStringLiteral("Datei übertragen"));
+    info.setInfo(QStringLiteral("Moment bitte ..."));
     info.setRange(0, TransferProgressMaximum(size));
     info.setValue(0);
     info.ctlFortschritt->setVisible(true);
