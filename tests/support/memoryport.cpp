@@ -94,6 +94,10 @@ void MemoryPort::setPortOpen(bool open)
     }
     if (m_vanished)
         throw VarnuError(ErrNo::PortNotFound, QStringLiteral("Schnittstelle nicht vorhanden"));
+    if (m_commPort < 1 || m_commPort > 6) { // as the real port: "(keine)" and 0 have no device
+        m_hint = QStringLiteral("Für Com %1 ist kein Gerät eingetragen.").arg(m_commPort);
+        throw VarnuError(ErrNo::PortNotFound, QStringLiteral("Schnittstelle nicht vorhanden"));
+    }
     m_hint.clear();
     m_open = true;
     ++m_openCount;

@@ -1,7 +1,8 @@
 #pragma once
 // An in-memory com1 for tests. The test plays the terminal: a responder answers each text the
 // program writes once it has drained, output drains at a chosen speed (or never), input can be
-// fed at any time, and an opening can be made to fail with a chosen error.
+// fed at any time, and an opening can be made to fail with a chosen error. Ports 1..6 open;
+// 0 and 7 ("(keine)") have no device, as on the real port.
 #include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
