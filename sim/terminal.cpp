@@ -653,7 +653,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
     } else if (mn == "FP") {
         sendReply("FP READY\r\n");
         m_parser.setRawMode(true);
-        m_fpDeadline = m_now + fpQuietMs;
+        m_fpDeadline = m_now + fpStartMs; // the program waits a while before the file comes
         m_fpBytes = 0;
         m_fpLine.clear();
         m_fpBad = false;

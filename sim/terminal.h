@@ -121,7 +121,8 @@ public:
     [[nodiscard]] QByteArray stateText() const;
     [[nodiscard]] QByteArray sysInfo() const;
 
-    static constexpr qint64 fpQuietMs = 500;
+    static constexpr qint64 fpQuietMs = 1000;    // after the file: the line quiet this long ends it
+    static constexpr qint64 fpStartMs = 30000;   // waiting for the file to begin
     static constexpr int maxCom2Out = 65536;
     static constexpr int macroDepth = 8;
 

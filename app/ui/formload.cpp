@@ -207,7 +207,11 @@ void frmhaupt::openComAtStartup()
         if (auto* box = findChild<QComboBox*>("cboCom(13)"))
             box->setCurrentIndex(box->findText(QStringLiteral("(keine)")));
     };
-    hooks.showSchnittstellePage = [this] { cmdTab->setCurrentIndex(1); };
+    // The page action reloads the boxes from the profile; "(keine)" must still show afterwards.
+    hooks.showSchnittstellePage = [this, showNoPort = hooks.showNoPort] {
+        cmdTab->setCurrentIndex(1);
+        showNoPort();
+    };
     try {
         if (profiles && m_default) {
             (void)OpenComAtStartup(*profiles, *m_default, hooks);

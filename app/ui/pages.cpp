@@ -3,10 +3,10 @@
 #include "frmhaupt.h"
 
 #include "bus/ui/frmrs485.h"
-#include "inertpage.h"
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
+#include "link/ui/schnittstellepage.h"
 #include "link/ui/schnittstellepage.h"
 #include "macros/makrostore.h"
 #include "macros/ui/makropage.h"
@@ -89,11 +89,15 @@ void frmhaupt::composePages()
     addPage(QStringLiteral("Allgemein"), {allgemein, [version] { version->pageShown(); }, {}});
     m_startup.loadResolution = [version] { version->loadResolutionFromDefault(); };
 
-    // The bus window, loaded at start-up.
-    m_startup.loadRs485Window = [this](const QString& source) {
+    // The bus window, loaded at start-up; "Busbetrieb" opens it modally.
+    m_startup.loadRs485Window = [this, schnittstelle](const QString& source) {
         auto* window = new frmRS485(this);
         QPointer<frmRS485> guard(window);
         registerWindow(QStringLiteral("frmRS485"), [guard] { delete guard.data(); });
+        schnittstelle->setBusDialog([guard] {
+            if (guard)
+                guard->exec();
+        });
         window->setZebuSource(source);
     };
 }

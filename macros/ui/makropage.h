@@ -89,6 +89,7 @@ private:
     bool gotoEntry(QTreeWidgetItem* item);
     QList<QTreeWidgetItem*> markedEntries() const;
     std::optional<int> numberFrom(QLineEdit* field);
+    std::optional<int> displayNumber();
     void sendAcknowledged(QByteArray cmd, const QString& tag);
 
     bool m_filling = false;

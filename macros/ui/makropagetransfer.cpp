@@ -154,31 +154,33 @@ void MakroPage::cmdSetAutostartMakro_Click()
     sendAcknowledged(schreibBefehl(0, text), QStringLiteral(" / cmdSetAutoStartMakro"));
 }
 
-void MakroPage::cmdPlayMakro_Click()
+// The number in txtMakroNrDisplay, or the message and the field ready for a correction.
+std::optional<int> MakroPage::displayNumber()
 {
-    if (Main::Busy())
-        return;
     const std::optional<int> nummer = numberFrom(txtMakroNrDisplay);
     if (!nummer) {
         Dialogs::MsgBox(QStringLiteral("Keine gültige Makro-Nummer"));
         selectFirstThree(txtMakroNrDisplay);
-        return;
     }
-    QByteArray cmd = ausfuehrBefehl(*nummer);
-    (void)Main::SendCommand(cmd, false, false);
+    return nummer;
+}
+
+void MakroPage::cmdPlayMakro_Click()
+{
+    if (Main::Busy())
+        return;
+    if (const std::optional<int> nummer = displayNumber()) {
+        QByteArray cmd = ausfuehrBefehl(*nummer);
+        (void)Main::SendCommand(cmd, false, false);
+    }
 }
 
 void MakroPage::cmdClearMakro_Click()
 {
     if (Main::Busy())
         return;
-    const std::optional<int> nummer = numberFrom(txtMakroNrDisplay);
-    if (!nummer) {
-        Dialogs::MsgBox(QStringLiteral("Keine gültige Makro-Nummer"));
-        selectFirstThree(txtMakroNrDisplay);
-        return;
-    }
-    sendAcknowledged(loeschBefehl(*nummer), QStringLiteral(" / cmdClearMakro"));
+    if (const std::optional<int> nummer = displayNumber())
+        sendAcknowledged(loeschBefehl(*nummer), QStringLiteral(" / cmdClearMakro"));
 }
 
 void MakroPage::cmdReadMakro_Click()

@@ -19,6 +19,7 @@ class SimWindow::Screen : public QWidget {
 public:
     Screen(SimWindow* owner, int scale) : QWidget(owner), m_owner(owner), m_scale(scale)
     {
+        setObjectName(QStringLiteral("screen"));
         setFocusPolicy(Qt::StrongFocus);
         setCursor(Qt::CrossCursor);
     }
@@ -80,6 +81,7 @@ SimWindow::SimWindow(ZebuSim* sim, int scale, QWidget* parent) : QWidget(parent)
     auto* atBox = new QVBoxLayout;
     atBox->addWidget(new QLabel(QStringLiteral("AT-Tastatur (Zeichen tippen):"), this));
     m_atField = new QLineEdit(this);
+    m_atField->setObjectName(QStringLiteral("atField"));
     m_atField->setPlaceholderText(QStringLiteral("Tasten hier tippen"));
     connect(m_atField, &QLineEdit::textEdited, this, [this](const QString& text) {
         const QByteArray bytes = text.toLatin1();
@@ -98,6 +100,7 @@ SimWindow::SimWindow(ZebuSim* sim, int scale, QWidget* parent) : QWidget(parent)
     for (int r = 0; r < 8; ++r) {
         for (int c = 0; c < 8; ++c) {
             auto* b = new QPushButton(this);
+            b->setObjectName(QStringLiteral("matrix(%1)").arg(r + 8 * c));
             b->setFixedSize(18, 18);
             b->setToolTip(QStringLiteral("Zeile %1, Spalte %2").arg(r).arg(c));
             connect(b, &QPushButton::clicked, this, [this, r, c] { m_sim->injectMatrixKey(r, c, current()); });

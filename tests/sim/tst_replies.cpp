@@ -279,6 +279,9 @@ private slots:
         qint64 clock = 0;
         t.feed(E + "FP", clock);
         QVERIFY(!t.takeOutput().isEmpty()); // read and discarded by the program
+        // The program waits two seconds before the file follows.
+        t.poll(clock += 2000);
+        QVERIFY(t.programming());
         for (qsizetype i = 0; i < file.size(); i += 100)
             t.feed(file.mid(i, 100), clock += 10);
         QVERIFY(t.programming());

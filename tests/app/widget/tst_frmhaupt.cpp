@@ -400,6 +400,7 @@ private Q_SLOTS:
         qunsetenv("VARNU_COM1");
         QVERIFY(m_boxes->texts().contains("Schnittstelle nicht vorhanden"));
         QCOMPARE(w.cmdTab->currentIndex(), 1);
+        QCOMPARE(w.findChild<QComboBox*>("cboCom(13)")->currentText(), QString("(keine)"));
         QVERIFY(!Link::instance().com1()->PortOpen());
         w.cmdTab->setCurrentIndex(8); // still usable: the page actions fail quietly
         QCOMPARE(Link::instance().currentPage(), 8);

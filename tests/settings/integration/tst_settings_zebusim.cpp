@@ -232,9 +232,6 @@ private Q_SLOTS:
         boxes.queue(Answer::Ok, path);
         TransmitFile(true);
         QCOMPARE(bench.sim->received(), "\x1b" "FP" + file);
-        // The virtual terminal ends its programming mode 500 ms after "FP" when no data follows,
-        // before the program's 2 s pause is over, so it rejects every update for now.
-        QEXPECT_FAIL("good file", "zebu-sim leaves programming mode before the 2 s pause after FP ends", Continue);
         QCOMPARE(boxes.texts().last().startsWith(QString::fromUtf8("Übertragung erfolgreich")), accepted);
         if (!accepted)
             QVERIFY(boxes.texts().last().startsWith(QString::fromUtf8("Fehler bei der Übertragung")));
