@@ -192,8 +192,7 @@ void Drawing::beginStep(const QString& text)
 {
     if (m_stepDepth++ == 0) {
         m_stepBefore = m_objects; // shared until the first change
-        m_stepChanged = m_stepStructure = false;
-        m_stepIds.clear();
+        m_stepChanged = false;
         m_stepText = text;
     }
 }
@@ -202,16 +201,22 @@ void Drawing::endStep()
 {
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
-    const bool changed = m_stepChanged;
-    const bool structure = m_stepStructure;
-    const QList<quint32> ids = m_stepIds;
-    if (changed)
+    if (m_stepChanged)
         m_undo.push(new SnapshotCommand(this, std::move(m_stepBefore), m_objects, m_stepText));
     m_stepBefore.clear();
-    m_stepChanged = m_stepStructure = false;
-    m_stepIds.clear();
-    if (!changed)
+    m_stepChanged = false;
+}
+
+// Views follow every change at once (also in the middle of a drag); the undo step is pushed
+// when the outermost step ends.
+void Drawing::flushChanges()
+{
+    if (!m_opChanged)
         return;
+    const bool structure = m_opStructure;
+    const QList<quint32> ids = m_opIds;
+    m_opChanged = m_opStructure = false;
+    m_opIds.clear();
     if (structure)
         emit structureChanged();
     else
@@ -225,9 +230,11 @@ template <class F> void Drawing::step(const QString& text, F&& f)
     try {
         f();
     } catch (...) {
+        flushChanges();
         endStep();
         throw;
     }
+    flushChanges();
     endStep();
 }
 
@@ -235,14 +242,20 @@ void Drawing::markChanged(bool structure)
 {
     if (m_stateOverride == 4 && !structure)
         return; // defaults for new objects are no part of the drawing
-    m_stepChanged = true;
+    m_stepChanged = m_opChanged = true;
     if (structure) {
-        m_stepStructure = true;
+        m_opStructure = true;
     } else if (!m_path.isEmpty()) {
-        m_stepIds.append(m_objects.at(m_path.first()).id);
+        m_opIds.append(m_objects.at(m_path.first()).id);
     } else if (hasCurrent()) {
-        m_stepIds.append(level().at(m_index).id);
+        m_opIds.append(level().at(m_index).id);
     }
+}
+
+void Drawing::markChanged(quint32 id)
+{
+    m_stepChanged = m_opChanged = true;
+    m_opIds.append(id);
 }
 
 void Drawing::restore(const QList<DrawObject>& objects)
@@ -585,9 +598,8 @@ void Drawing::SelectionOp(int op)
                     o.translate(box.left() + box.right() - o.x1 - o.x2, 0);
                 else
                     o.translate(0, box.top() + box.bottom() - o.y1 - o.y2);
-                m_stepIds.append(o.id);
+                markChanged(o.id);
             }
-            m_stepChanged = true;
         });
         break;
     }
@@ -643,8 +655,7 @@ void Drawing::moveSelected(int dx, int dy)
         for (DrawObject& o : m_objects) {
             if (o.selected) {
                 o.translate(dx, dy);
-                m_stepIds.append(o.id);
-                m_stepChanged = true;
+                markChanged(o.id);
             }
         }
     });

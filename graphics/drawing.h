@@ -138,6 +138,8 @@ private:
     DrawObject newObject(int kind) const;
     void updateTextBox(DrawObject& o) const;
     void markChanged(bool structure);
+    void markChanged(quint32 id);
+    void flushChanges();
     void restore(const QList<DrawObject>& objects);
     template <class F> void step(const QString& text, F&& f);
 
@@ -153,8 +155,9 @@ private:
     QUndoStack m_undo;
     int m_stepDepth = 0;
     bool m_stepChanged = false;
-    bool m_stepStructure = false;
-    QList<quint32> m_stepIds;
+    bool m_opChanged = false;
+    bool m_opStructure = false;
+    QList<quint32> m_opIds;
     QString m_stepText;
     QList<DrawObject> m_stepBefore;
 };

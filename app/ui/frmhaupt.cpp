@@ -207,9 +207,12 @@ void frmhaupt::mnuOptionenSofortSenden_Click()
     showEditor();
 }
 
-QPoint frmhaupt::editorPosition() const
+// PosHilfe covers the tab strip; the editor window goes right below it, over the page.
+QPoint frmhaupt::editorPosition()
 {
-    return PosHilfe ? PosHilfe->mapToGlobal(QPoint(0, PosHilfe->height())) : mapToGlobal(QPoint(0, 0));
+    const QWidget* strip = cmdTab->tabBar();
+    PosHilfe->setGeometry(QRect(cmdTab->mapTo(this, QPoint(0, strip->y())), QSize(cmdTab->width(), strip->height())));
+    return PosHilfe->mapToGlobal(QPoint(0, PosHilfe->height()));
 }
 
 void frmhaupt::showEditor()

@@ -125,7 +125,7 @@ private:
     void Reset();
     void showEditor();
     void hideEditor();
-    [[nodiscard]] QPoint editorPosition() const;
+    [[nodiscard]] QPoint editorPosition();
     void setOption(const QString& field, bool on);
 
     std::unique_ptr<clsProtokoll> m_log;

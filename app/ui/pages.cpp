@@ -3,6 +3,7 @@
 #include "frmhaupt.h"
 
 #include "bus/ui/frmrs485.h"
+#include "graphics/ui/frmgrafik.h"
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
@@ -20,6 +21,7 @@
 #include "zeichnenpage.h"
 
 #include <QPointer>
+#include <memory>
 #include <QVBoxLayout>
 
 void frmhaupt::composePages()
@@ -29,8 +31,42 @@ void frmhaupt::composePages()
     PosHilfe->setObjectName("PosHilfe");
     PosHilfe->hide();
 
-    // 0 "Zeichnen": the drawing editor window lies over it.
+    // 0 "Zeichnen": the drawing editor window lies over it. The window reads the database when
+    // it loads, so it is created when the start-up places it.
     addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, {}});
+    auto grafik = std::make_shared<QPointer<graphics::frmGrafik>>();
+    const auto editorWindow = [this, grafik] {
+        if (!*grafik) {
+            *grafik = new graphics::frmGrafik(this);
+            (*grafik)->setWindowFlag(Qt::Tool); // over the main window, no entry of its own
+            (*grafik)->setFensterMitZoomen(fensterMitZoomen());
+        }
+        return grafik->data();
+    };
+    m_editor.place = [editorWindow](const QPoint& at) { editorWindow()->move(at); };
+    m_editor.show = [editorWindow](const QPoint& at) {
+        graphics::frmGrafik* window = editorWindow();
+        window->move(at);
+        window->show();
+        window->raise();
+    };
+    m_editor.hide = [grafik] {
+        if (*grafik)
+            (*grafik)->hide();
+    };
+    m_editor.setImmediateSending = [grafik](bool on) {
+        if (!*grafik)
+            return;
+        if (on)
+            (*grafik)->startDisplayChange();
+        else
+            (*grafik)->stopDisplayChange();
+    };
+    m_editor.optionsChanged = [this, grafik] {
+        if (*grafik)
+            (*grafik)->setFensterMitZoomen(fensterMitZoomen());
+    };
+    m_editor.unload = [grafik] { delete grafik->data(); };
 
     // 1 "Schnittstelle": the profiles (ctlComData, bound at start-up) and both interfaces.
     auto* schnittstelle = new SchnittstellePage;

@@ -121,9 +121,12 @@ private Q_SLOTS:
         d.addShape(KindLine, {{0, 0}, {3, 3}});
         d.selectOnly(0);
         // A drag is one step however many moves it has.
+        QSignalSpy moved(&d, &Drawing::objectsChanged);
         d.beginStep("Verschieben");
         for (int i = 0; i < 10; ++i)
             d.moveSelected(1, 2);
+        QCOMPARE(moved.count(), 10); // views follow the drag at once
+        QCOMPARE(moved.last().first().value<QList<quint32>>(), QList<quint32>{d.objects().at(0).id});
         d.endStep();
         QCOMPARE(d.objects().at(0).x1, 10);
         QCOMPARE(d.undoStack().count(), 3);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include "app/ui/about.h"
 #include "app/ui/frmhaupt.h"
 #include "app/ui/frmstart.h"
+#include "graphics/ui/frmgrafik.h"
 #include "link/link.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -306,6 +308,60 @@ private Q_SLOTS:
         w.cmdTab->setCurrentIndex(0);
         QCOMPARE(immediate, QList<bool>{true});
         QCOMPARE(w.pageHistory().mid(2), (QList<int>{5, 6, 0}));
+    }
+
+    void drawingEditorFollowsThePages()
+    {
+        frmhaupt w({"varnu"});
+        w.show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        auto* grafik = w.findChild<graphics::frmGrafik*>("frmGrafik");
+        QVERIFY(grafik);
+        QVERIFY(!grafik->isVisible()); // hidden at the first painting
+        w.cmdTab->setCurrentIndex(0);
+        QTabBar* strip = w.cmdTab->tabBar();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+        QVERIFY(grafik->isVisible());
+
+        w.menuAction("mnuOptionenSofortSenden")->trigger();
+        QVERIFY(grafik->tmrDisplayChange().isActive());
+        w.cmdTab->setCurrentIndex(8); // leaving "Zeichnen": hidden, timer stopped
+        QVERIFY(!grafik->isVisible());
+        QVERIFY(!grafik->tmrDisplayChange().isActive());
+        w.cmdTab->setCurrentIndex(0);
+        QVERIFY(grafik->tmrDisplayChange().isActive());
+        w.menuAction("mnuOptionenSofortSenden")->trigger();
+        QVERIFY(!grafik->tmrDisplayChange().isActive());
+
+        QPointer<graphics::frmGrafik> gone(grafik);
+        w.close();
+        QVERIFY(!gone); // unloaded with the main window
+    }
+
+    void editorWindowShownBelowTheTabStripAndHiddenByTheWindow()
+    {
+        frmhaupt w({"varnu"});
+        w.show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        w.cmdTab->setCurrentIndex(0);
+        QList<QPoint> shownAt;
+        int hidden = 0;
+        w.editor().show = [&](const QPoint& p) { shownAt << p; };
+        w.editor().hide = [&] { ++hidden; };
+
+        QTabBar* strip = w.cmdTab->tabBar();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+        QCOMPARE(shownAt.size(), 1);
+        QCOMPARE(shownAt.first(), w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height())));
+
+        QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(w.width() - 2, w.height() - 2));
+        QCOMPARE(hidden, 1);
+        w.menuAction("mnuHilfe_about")->trigger(); // "Über..." hides it too
+        QCOMPARE(hidden, 2);
+        w.aboutBox()->close();
+
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(3).center()); // not on page 0
+        QCOMPARE(shownAt.size(), 1);
     }
 
     void resetOnAnyPage()
