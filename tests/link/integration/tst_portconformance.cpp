@@ -4,20 +4,8 @@
 #include "platform/qtcomport.h"
 #include "platform/varnuerror.h"
 #include "tests/support/memoryport.h"
+#include "tests/support/errorof.h"
 #include "tests/support/ptypair.h"
-
-namespace {
-template <typename F>
-int errorOf(F f)
-{
-    try {
-        f();
-    } catch (const VarnuError& e) {
-        return e.number;
-    }
-    return 0;
-}
-} // namespace
 
 // What the program relies on of com1, checked on the in-memory port the other tests use and on
 // the real port over a pty, so the two cannot drift apart.
