@@ -417,16 +417,7 @@ void Drawing::AddObject(const QString& coords, int kind)
     } else {
         throwInvalidHandle();
     }
-    step(QStringLiteral("Objekt einfügen"), [&] {
-        for (DrawObject& other : m_objects)
-            other.selected = false;
-        m_path.clear();
-        o.id = m_nextId++;
-        m_objects.append(o);
-        m_index = int(m_objects.size()) - 1;
-        markChanged(true);
-    });
-    emit selectionChanged();
+    appendNew(std::move(o), QStringLiteral("Objekt einfügen"));
 }
 
 void Drawing::addShape(int kind, const QList<QPoint>& points)
@@ -450,7 +441,12 @@ void Drawing::addShape(int kind, const QList<QPoint>& points)
                                         "Linienzug zeichnen", "Objekt zeichnen"};
     const char* name = kind == KindLine ? names[0] : kind == KindRectangle ? names[1]
                      : kind == KindEllipse ? names[2] : kind == KindPolyline ? names[3] : names[4];
-    step(QString::fromUtf8(name), [&] {
+    appendNew(std::move(o), QString::fromUtf8(name));
+}
+
+void Drawing::appendNew(DrawObject o, const QString& text)
+{
+    step(text, [&] {
         for (DrawObject& other : m_objects)
             other.selected = false;
         m_path.clear();

@@ -136,6 +136,7 @@ private:
     const DrawObject& target() const;
     DrawObject& targetForWrite();
     DrawObject newObject(int kind) const;
+    void appendNew(DrawObject o, const QString& text); // the new object is current and the only selected one
     void updateTextBox(DrawObject& o) const;
     void markChanged(bool structure);
     void markChanged(quint32 id);

@@ -150,6 +150,7 @@ void Terminal::reset()
     if (!TerminalSettings::deserialize(m_eeprom.entry(Configuration, 0), &stored))
         stored = m_factory;
     applySettings(stored, true);
+    m_activeBaud1 = m_live.baud1;
     m_parser.reset();
     m_fb.clear();
     m_gx = m_gy = 0;
@@ -201,10 +202,22 @@ void Terminal::emitLater(qint64 delayMs, const QByteArray& bytes)
     m_queue.push_back({base + delayMs, bytes});
 }
 
+namespace {
+// What a byte looks like when sender and receiver disagree on the baud rate.
+quint8 misread(quint8 c)
+{
+    return quint8((c >> 1) | 0x80);
+}
+} // namespace
+
 QByteArray Terminal::takeOutput()
 {
     QByteArray out;
     out.swap(m_out);
+    if (lineMismatch()) {
+        for (char& c : out)
+            c = char(misread(quint8(c)));
+    }
     return out;
 }
 
@@ -273,8 +286,9 @@ void Terminal::sendKeyCode(quint8 code)
 void Terminal::feed(const QByteArray& bytes, qint64 nowMs)
 {
     m_now = std::max(m_now, nowMs);
+    const bool mismatch = lineMismatch();
     for (char ch : bytes) {
-        const quint8 c = quint8(ch);
+        const quint8 c = mismatch ? misread(quint8(ch)) : quint8(ch);
         // The checksum counts exactly what arrives after "C!" while this terminal listens.
         if (m_sumOn && m_listening)
             m_sum = quint16(m_sum + c);
@@ -1050,6 +1064,7 @@ QByteArray Terminal::stateText() const
                            + dec(m_live.stop1) + ',' + dec(m_live.shake1) + ' ' + dec(m_live.buffer1));
     line("interface2", dec(m_live.baud2) + ',' + dec(m_live.parity2) + ',' + dec(m_live.bits2) + ','
                            + dec(m_live.stop2) + ',' + dec(m_live.shake2) + ' ' + dec(m_live.buffer2));
+    line("interface1_active_baud", dec(m_activeBaud1));
     line("receive2", dec(m_live.receive2));
     line("com2_out", m_com2Out.toHex());
     line("cursor", dec(m_live.cursorMode) + ',' + dec(m_live.cursorShape) + ',' + dec(m_live.cursorSize));

@@ -73,6 +73,12 @@ public:
     // Milliseconds (absolute) of the next thing poll() would do, -1 when nothing is pending.
     [[nodiscard]] qint64 nextEventMs() const;
     [[nodiscard]] QByteArray takeOutput();
+    // Baud rate the PC side uses (0: not checked). When it differs from interface 1's rate, the
+    // terminal sees wrong bytes and its answers arrive as wrong bytes, as on a real line.
+    void setLineBaud(int baud) { m_lineBaud = baud; }
+    // New line settings ("!B") take effect at the next restart, like on the real terminal.
+    [[nodiscard]] bool lineMismatch() const { return m_lineBaud > 0 && m_lineBaud != m_activeBaud1; }
+    [[nodiscard]] int activeBaud() const { return m_activeBaud1; }
     [[nodiscard]] bool hasOutput() const { return !m_out.isEmpty(); }
 
     // Input of the terminal's own keys and sensors; the codes go out at once (when selected).
@@ -220,6 +226,8 @@ private:
     qint64 m_flashUsed = 4096;
 
     int m_macroLevel = 0;
+    int m_lineBaud = 0;
+    int m_activeBaud1 = 19200;
 };
 
 } // namespace zebu

@@ -73,6 +73,11 @@ void ZebuSim::onLineInput(const QByteArray& bytes)
 
 void ZebuSim::feed(const QByteArray& bytes)
 {
+    if (m_config.strictBaud) {
+        const int baud = m_link.baudRate();
+        for (int i = 0; i < m_bus.count(); ++i)
+            m_bus.terminal(i).setLineBaud(baud);
+    }
     appendBounded(m_received, bytes, maxLog);
     emit bytesReceived(bytes);
     send(m_bus.feed(bytes, nowMs()));

@@ -31,6 +31,7 @@ struct SimConfig {
     QString linkPath;        // empty: a link in a private temporary folder
     bool baudPace = false;   // deliver bytes at the line's baud rate
     bool openLink = true;    // false: no pty at all, bytes only through feed()
+    bool strictBaud = false; // a PC baud rate other than interface 1's garbles both directions
 
     // Convenience: n terminals at addresses 1..n, all else default.
     static SimConfig bus(int n);

@@ -72,6 +72,8 @@ int main(int argc, char** argv)
                                     QStringLiteral("TEXT"), QStringLiteral("2.31-F512"));
     const QCommandLineOption paceOpt(QStringLiteral("baud-pace"),
                                      QStringLiteral("Move bytes at the line's baud rate (10 bit times per byte)."));
+    const QCommandLineOption strictOpt(QStringLiteral("strict-baud"),
+                                       QStringLiteral("A PC baud rate other than interface 1's garbles the line."));
     const QCommandLineOption pngOpt(QStringLiteral("png"), QStringLiteral("Write the display (terminal 0) after every change."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption winOpt(QStringLiteral("window"), QStringLiteral("Show the display in a window."));
@@ -88,7 +90,7 @@ int main(int argc, char** argv)
                                      QStringLiteral("TEXT"));
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Window enlargement, default 3."),
                                       QStringLiteral("N"), QStringLiteral("3"));
-    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt, com2Opt, scaleOpt});
+    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, strictOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt, com2Opt, scaleOpt});
     cli.process(*app);
 
     QTextStream err(stderr);
@@ -144,6 +146,7 @@ int main(int argc, char** argv)
     }
     config.linkPath = cli.value(linkOpt);
     config.baudPace = cli.isSet(paceOpt);
+    config.strictBaud = cli.isSet(strictOpt);
 
     zebu::ZebuSim sim(config);
     if (!sim.isOpen()) {

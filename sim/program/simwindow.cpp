@@ -1,5 +1,6 @@
 #include "simwindow.h"
 
+#include "sim/glyphfont.h"
 #include "sim/zebusim.h"
 
 #include <QComboBox>
@@ -38,6 +39,7 @@ protected:
         const QImage img = t.display().toImage();
         const QRect target(QPoint(4, 4), img.size() * m_scale);
         p.drawImage(target, img);
+        drawCursor(p, t);
         // Touch keys as thin coloured outlines (they are invisible on the real display).
         p.setPen(QColor(0, 120, 255, 160));
         for (const TouchKey& k : t.touchKeys()) {
@@ -51,6 +53,31 @@ protected:
 
 private:
     QPoint map(QPoint display) const { return QPoint(4, 4) + display * m_scale; }
+    // The cursor as the display would show it (steady; blinking is not drawn).
+    void drawCursor(QPainter& p, const Terminal& t) const
+    {
+        const TerminalSettings& s = t.settings();
+        const QColor ink(200, 0, 0);
+        if (s.cursorMode == 3 || s.cursorMode == 4) {
+            const QPoint c = t.graphicsPos();
+            const int r = s.cursorSize;
+            p.setPen(ink);
+            p.drawLine(map(c - QPoint(r, 0)), map(c + QPoint(r, 0)));
+            p.drawLine(map(c - QPoint(0, r)), map(c + QPoint(0, r)));
+            return;
+        }
+        if (s.cursorMode == 0)
+            return;
+        const QSize cell = GlyphFont::font(s.textFont).cellSize();
+        const QSize size(cell.width() * s.textZoomX, cell.height() * s.textZoomY);
+        const QPoint at = (s.cursorMode <= 2)
+                              ? QPoint((t.textPos().x() - 1) * size.width(), (t.textPos().y() - 1) * size.height())
+                              : t.graphicsPos();
+        QRect r(map(at), size * m_scale);
+        if (s.cursorShape == 0)
+            r.setTop(r.bottom() - m_scale + 1); // underline
+        p.fillRect(r, QColor(200, 0, 0, 140));
+    }
     void touch(QMouseEvent* e, TouchPhase phase)
     {
         const QPoint d = (e->position().toPoint() - QPoint(4, 4)) / m_scale;

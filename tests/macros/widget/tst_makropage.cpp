@@ -126,6 +126,7 @@ private Q_SLOTS:
         QVERIFY(!home.isEmpty());
         QDir().mkpath(home);
         QFile::remove(home + QStringLiteral("/varnu.db"));
+        QFile::remove(home + QStringLiteral("/varnu.mdb"));
         QVERIFY(QFile::copy(QStringLiteral(VARNU_TEST_FIXTURES "/legacy-varnu.mdb"), home + QStringLiteral("/varnu.mdb")));
         Database::open();
         gFixture = readTable();
@@ -240,6 +241,34 @@ private Q_SLOTS:
         // a check mark is no rename
         item->setCheckState(0, Qt::Checked);
         QCOMPARE(names().size(), 8);
+    }
+
+    void renameThroughTheEditor()
+    {
+        page->activateWindow();
+        QTreeWidgetItem* item = entry(QStringLiteral("Startbild"));
+        list()->setCurrentItem(item);
+        list()->editItem(item, 0);
+        QLineEdit* editor = nullptr;
+        QTRY_VERIFY((editor = list()->viewport()->findChild<QLineEdit*>()));
+        editor->setText(QStringLiteral("abgebrochen"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!list()->viewport()->findChild<QLineEdit*>() ||
+                    !list()->viewport()->findChild<QLineEdit*>()->isVisible());
+        QVERIFY(names().contains(QStringLiteral("Startbild")));
+
+        list()->editItem(item, 0);
+        QTRY_VERIFY((editor = list()->viewport()->findChild<QLineEdit*>()) && editor->isVisible());
+        editor->setText(QStringLiteral("Titelbild"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_VERIFY(names().contains(QStringLiteral("Titelbild")));
+        QVERIFY(!names().contains(QStringLiteral("Startbild")));
+        QCOMPARE(w<QLabel>(QStringLiteral("Label61"))->text(), QStringLiteral("Titelbild"));
+
+        // the number column is not typed into
+        list()->editItem(item, 1);
+        QVERIFY(!list()->viewport()->findChild<QLineEdit*>() ||
+                !list()->viewport()->findChild<QLineEdit*>()->isVisible());
     }
 
     void entriesWithTheSameNameReachTheirOwnRecord()

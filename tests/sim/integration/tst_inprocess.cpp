@@ -106,6 +106,31 @@ private slots:
         QVERIFY2(clock.elapsed() >= 400, qPrintable(QString::number(clock.elapsed())));
     }
 
+    void strictBaudFollowsTheInterfaceSettings()
+    {
+        SimConfig c;
+        c.strictBaud = true;
+        ZebuSim sim(c);
+        {
+            LineClient wrong(sim.linkPath(), B9600);
+            wrong.write(E + "?V");
+            QCOMPARE(wrong.read(";", 300), QByteArray()); // the terminal did not understand
+        }
+        {
+            LineClient pc(sim.linkPath(), B19200);
+            pc.write(E + "?V");
+            QCOMPARE(pc.read(";"), E + "?V2.31-F512;");
+            // Interface 1 to 9600 baud, stored, restart: now the PC must follow.
+            pc.write(E + "!B9600,0,8,1,0;" + E + "!S16384;" + E + "EWC");
+            QCOMPARE(pc.read(QByteArray(1, 6)), QByteArray(1, 6));
+            pc.write(E + "R");
+            QTRY_COMPARE(sim.terminal().activeBaud(), 9600);
+        }
+        LineClient follows(sim.linkPath(), B9600);
+        follows.write(E + "?V");
+        QCOMPARE(follows.read(";"), E + "?V2.31-F512;");
+    }
+
     void linkIsRemovedWithTheSimulator()
     {
         QString path;
