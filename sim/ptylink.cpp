@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -87,12 +88,17 @@ bool PtyLink::open(const QString& linkPath)
         const QByteArray path = QFile::encodeName(linkPath);
         struct stat st{};
         if (::lstat(path.constData(), &st) == 0) {
-            if (!S_ISLNK(st.st_mode)) {
-                m_error = QStringLiteral("%1 exists and is not a symbolic link").arg(linkPath);
+            // Only a link an earlier run left behind is replaced: one to a pty, or a dangling one.
+            char target[PATH_MAX] = {};
+            const ssize_t n = S_ISLNK(st.st_mode) ? ::readlink(path.constData(), target, sizeof target - 1) : -1;
+            struct stat tst{};
+            const bool stale = n > 0 && (QByteArray(target, int(n)).startsWith("/dev/pts/") || ::stat(path.constData(), &tst) != 0);
+            if (!stale) {
+                m_error = QStringLiteral("%1 exists and is not a link left by zebu-sim").arg(linkPath);
                 close();
                 return false;
             }
-            ::unlink(path.constData()); // a link left behind by an earlier run
+            ::unlink(path.constData());
         }
         if (::symlink(name, QFile::encodeName(linkPath).constData()) != 0) {
             m_error = QString::fromLocal8Bit(std::strerror(errno));

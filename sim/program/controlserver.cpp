@@ -50,13 +50,16 @@ bool ControlServer::listen(const QString& path)
     }
     addr.sun_family = AF_UNIX;
     std::memcpy(addr.sun_path, p.constData(), size_t(p.size()));
-    if (::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || ::listen(m_fd, 4) != 0) {
+    // Created for the owner only from the start, not loosened and then tightened.
+    const mode_t oldMask = ::umask(0177);
+    const int bound = ::bind(m_fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::umask(oldMask);
+    if (bound != 0 || ::listen(m_fd, 4) != 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         ::close(m_fd);
         m_fd = -1;
         return false;
     }
-    ::chmod(p.constData(), 0600); // only the owner drives the simulator
     m_path = path;
     m_notifier = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &ControlServer::onAccept);

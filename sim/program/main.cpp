@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTextStream>
@@ -15,6 +17,7 @@
 
 #include <csignal>
 #include <memory>
+#include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -74,7 +77,7 @@ int main(int argc, char** argv)
                                      QStringLiteral("Move bytes at the line's baud rate (10 bit times per byte)."));
     const QCommandLineOption strictOpt(QStringLiteral("strict-baud"),
                                        QStringLiteral("A PC baud rate other than interface 1's garbles the line."));
-    const QCommandLineOption pngOpt(QStringLiteral("png"), QStringLiteral("Write the display (terminal 0) after every change."),
+    const QCommandLineOption pngOpt(QStringLiteral("png"), QStringLiteral("Write the display after every change (terminal n > 0: FILE-n)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption winOpt(QStringLiteral("window"), QStringLiteral("Show the display in a window."));
     const QCommandLineOption ctlOpt(QStringLiteral("control"),
@@ -159,23 +162,34 @@ int main(int argc, char** argv)
     if (!control.listen(ctlPath))
         err << "zebu-sim: no control interface: " << control.errorString() << '\n';
 
-    // PNG after every change: changes within a few milliseconds are written once.
-    QTimer pngTimer;
-    pngTimer.setSingleShot(true);
-    pngTimer.setInterval(20);
+    // PNG after every change: changes within a few milliseconds are written once. Terminal 0
+    // writes FILE, further terminals of a bus FILE with "-<n>" before the suffix.
     const QString png = cli.value(pngOpt);
-    auto writePng = [&sim, png] {
-        QSaveFile file(png);
-        if (file.open(QIODevice::WriteOnly) && sim.display(0).save(&file, "PNG"))
+    std::vector<std::unique_ptr<QTimer>> pngTimers;
+    auto pngPath = [png](int i) {
+        if (i == 0)
+            return png;
+        const QFileInfo info(png);
+        return info.dir().filePath(info.completeBaseName() + QStringLiteral("-%1.").arg(i) + info.suffix());
+    };
+    auto writePng = [&sim, pngPath](int i) {
+        QSaveFile file(pngPath(i));
+        if (file.open(QIODevice::WriteOnly) && sim.display(i).save(&file, "PNG"))
             file.commit();
     };
     if (!png.isEmpty()) {
-        QObject::connect(&pngTimer, &QTimer::timeout, &sim, writePng);
-        QObject::connect(&sim, &zebu::ZebuSim::displayChanged, &pngTimer, [&pngTimer](int i) {
-            if (i == 0 && !pngTimer.isActive())
-                pngTimer.start();
+        for (int i = 0; i < sim.terminalCount(); ++i) {
+            auto timer = std::make_unique<QTimer>();
+            timer->setSingleShot(true);
+            timer->setInterval(20);
+            QObject::connect(timer.get(), &QTimer::timeout, &sim, [writePng, i] { writePng(i); });
+            pngTimers.push_back(std::move(timer));
+            writePng(i);
+        }
+        QObject::connect(&sim, &zebu::ZebuSim::displayChanged, &sim, [&pngTimers](int i) {
+            if (i >= 0 && i < int(pngTimers.size()) && !pngTimers[size_t(i)]->isActive())
+                pngTimers[size_t(i)]->start();
         });
-        writePng();
     }
 
     std::unique_ptr<zebu::SimWindow> win;
@@ -202,7 +216,9 @@ int main(int argc, char** argv)
     out << "zebu-sim: " << sim.linkPath() << " -> " << sim.slavePath() << ", control " << control.path() << '\n';
     out.flush();
     const int rc = app->exec();
-    if (!png.isEmpty() && pngTimer.isActive())
-        writePng();
+    for (size_t i = 0; i < pngTimers.size(); ++i) {
+        if (pngTimers[i]->isActive())
+            writePng(int(i));
+    }
     return rc;
 }

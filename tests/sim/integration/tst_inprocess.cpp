@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace zebu;
@@ -129,6 +130,26 @@ private slots:
         LineClient follows(sim.linkPath(), B9600);
         follows.write(E + "?V");
         QCOMPARE(follows.read(";"), E + "?V2.31-F512;");
+    }
+
+    void onlyStaleLinksAreReplaced()
+    {
+        QTemporaryDir dir;
+        const QString stale = dir.filePath(QStringLiteral("stale"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/pts/9999"), stale));
+        SimConfig c;
+        c.linkPath = stale;
+        {
+            ZebuSim sim(c);
+            QVERIFY(sim.isOpen());
+            QCOMPARE(QFileInfo(stale).symLinkTarget(), sim.slavePath());
+        }
+        const QString foreign = dir.filePath(QStringLiteral("foreign"));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), foreign));
+        c.linkPath = foreign;
+        ZebuSim refused(c);
+        QVERIFY(!refused.isOpen());
+        QCOMPARE(QFileInfo(foreign).symLinkTarget(), QStringLiteral("/dev/null"));
     }
 
     void linkIsRemovedWithTheSimulator()

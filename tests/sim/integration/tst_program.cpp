@@ -192,7 +192,8 @@ private slots:
     void twoTerminalsBehaveAsABus()
     {
         Program sim;
-        QVERIFY(sim.start({QStringLiteral("--terminals"), QStringLiteral("3,3,5")}));
+        const QString png = sim.dir.filePath(QStringLiteral("bus.png"));
+        QVERIFY(sim.start({QStringLiteral("--terminals"), QStringLiteral("3,3,5"), QStringLiteral("--png"), png}));
         LineClient pc(sim.link);
         pc.write(E + "!A5;" + E + "?A");
         QCOMPARE(pc.read(";"), E + "?AA=5;");
@@ -202,6 +203,12 @@ private slots:
         QVERIFY(garbled != E + "?AA=3;");
         pc.write(E + "!A4;" + E + "?A");
         QCOMPARE(pc.read(";", 300), QByteArray());
+        // Only the selected terminal draws; each terminal has its own picture.
+        pc.write(E + "!A5;" + E + "GP 0,0;" + E + "GfR 9,9;");
+        const QString third = sim.dir.filePath(QStringLiteral("bus-2.png"));
+        QVERIFY(QTest::qWaitFor([&] { const QImage i(third); return !i.isNull() && black(i, 5, 5); }, 5000));
+        QVERIFY(!black(QImage(png), 5, 5));
+        QVERIFY(!black(QImage(sim.dir.filePath(QStringLiteral("bus-1.png"))), 5, 5));
     }
 
     void refusesToReplaceAFile()
