@@ -14,32 +14,13 @@
 #include "macros/ui/makropage.h"
 #include "platform/database.h"
 #include "platform/ui/dialogs.h"
+#include "tests/macros/pagecontrols.h"
+#include "tests/support/scopeddialogs.h"
 #include "sim/zebusim.h"
 #include "tests/support/memoryport.h"
 
 // Writing, running, deleting and reading macros, against the virtual terminal on com1.
 namespace {
-struct Boxes {
-    QList<Dialogs::Answer> queue;
-    Boxes()
-    {
-        Dialogs::clearHistory();
-        Dialogs::setResponder([this](const Dialogs::Request& r) {
-            if (!queue.isEmpty())
-                return Dialogs::Reply{queue.takeFirst(), {}};
-            return Dialogs::Reply{r.buttons == Dialogs::Buttons::YesNo ? Dialogs::Answer::Yes : Dialogs::Answer::Ok, {}};
-        });
-    }
-    ~Boxes() { Dialogs::clearResponder(); }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const Dialogs::Request& r : Dialogs::history())
-            t.append(r.text);
-        return t;
-    }
-};
-
 void insert(const QString& name, const QString& typ, int nr, const QString& wert)
 {
     QSqlQuery q(Database::connection());
@@ -76,19 +57,9 @@ class tst_makrotransfer_sim : public QObject {
     MakroPage* page = nullptr;
 
     zebu::Eeprom& eeprom() { return sim->terminal().eeprom(); }
-    template <typename W> W* w(const QString& name) const
-    {
-        W* found = page->findChild<W*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    template <typename W> W* w(const QString& name) const { return control<W>(page, name); }
     QTreeWidget* list() const { return w<QTreeWidget>(QStringLiteral("ctlMakroliste")); }
-    QTreeWidgetItem* entry(const QString& name) const
-    {
-        const auto found = list()->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QTreeWidgetItem* entry(const QString& name) const { return listEntry(list(), name); }
     void mark(const QString& name)
     {
         QTreeWidgetItem* item = entry(name);
@@ -148,7 +119,7 @@ private Q_SLOTS:
         insert(QStringLiteral("Fünf"), QStringLiteral("Makro"), 5, QStringLiteral("AB<ESC>C"));
         fill();
         mark(QStringLiteral("Fünf"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(sim->received().endsWith(wire("^EWM5,AB^C\x03")));
@@ -173,7 +144,7 @@ private Q_SLOTS:
         insert(QStringLiteral("Lang"), QStringLiteral("Makro"), 9, QString(length, u'x'));
         fill();
         mark(QStringLiteral("Lang"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(eeprom().contains(zebu::Macro, 9), sent);
         if (sent) {
@@ -202,7 +173,7 @@ private Q_SLOTS:
         insert(QStringLiteral("Platz"), QStringLiteral("Makro"), 8, QString(length, u'p'));
         fill();
         mark(QStringLiteral("Platz"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(eeprom().contains(zebu::Macro, 8), sent);
         QCOMPARE(boxes.texts(), sent ? QStringList() : QStringList{QStringLiteral("nicht genügend Platz im EEprom")});
@@ -215,7 +186,7 @@ private Q_SLOTS:
         mark(QStringLiteral("Kurz"));
         sim->setFault(zebu::Fault::NoAnswer, -1);
         Link::instance().tmrTimeout().setInterval(200);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click(); // the free-space question waits its full 10 s reply time
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("nicht genügend Platz im EEprom")});
         QVERIFY(!sim->received().contains("EWM"));
@@ -239,8 +210,8 @@ private Q_SLOTS:
         fill();
         mark(QStringLiteral("Erster"));
         mark(QStringLiteral("Zweiter"));
-        Boxes boxes;
-        boxes.queue = {Dialogs::Answer(answer)};
+        ScopedDialogs boxes;
+        boxes.queue(Dialogs::Answer(answer));
         page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("MakroNr schon an Display übertragen, überschreiben ?")});
         QCOMPARE(Dialogs::history().first().icon, Dialogs::Icon::Exclamation);
@@ -258,7 +229,7 @@ private Q_SLOTS:
         mark(QStringLiteral("Ohne Nummer"));
         mark(QStringLiteral("Mit Nummer"));
         page->activateWindow();
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Keine gültige Makro-Nummer")});
         QCOMPARE(Dialogs::history().first().icon, Dialogs::Icon::Exclamation);
@@ -279,7 +250,7 @@ private Q_SLOTS:
         mark(QStringLiteral("Eins"));
         mark(QStringLiteral("Zwei"));
         sim->setFault(zebu::Fault::Nak, 1);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Fehler beim EEPROM")});
         QVERIFY(!eeprom().contains(zebu::Macro, 1));
@@ -294,7 +265,7 @@ private Q_SLOTS:
         insert(QStringLiteral("Drei"), QStringLiteral("Makro"), 6, QStringLiteral("ab") + QChar(3) + QStringLiteral("<ESC>GC"));
         fill();
         mark(QStringLiteral("Drei"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts().size(), 1);
         QVERIFY(boxes.texts().first().contains(QStringLiteral("chr(3)")));
@@ -307,7 +278,7 @@ private Q_SLOTS:
         insert(QStringLiteral("Gruß"), QStringLiteral("Makro"), 2, QStringLiteral("Grüße"));
         fill();
         mark(QStringLiteral("Gruß"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetMakro_Click();
         QCOMPARE(eeprom().entry(zebu::Macro, 2), QByteArray("Gr\xfc\xdf" "e\x03"));
         w<QLineEdit>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("2"));
@@ -320,7 +291,7 @@ private Q_SLOTS:
     {
         insert(QStringLiteral("Start"), QStringLiteral("Makro"), 7, QStringLiteral("<ESC>GC"));
         fill();
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdSetAutostartMakro_Click();
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(sim->received().endsWith(wire("^EWM0,^GC\x03")));
@@ -336,7 +307,7 @@ private Q_SLOTS:
         fill();
         w<QPlainTextEdit>(QStringLiteral("txtMakro"))->setPlainText(QStringLiteral("neu"));
         w<QCheckBox>(QStringLiteral("ctlMakroinTerminalaktualisieren"))->setChecked(true);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdMakroUpdate_Click();
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(table().value(QStringLiteral("Edit")).wert, QStringLiteral("neu"));
@@ -348,7 +319,7 @@ private Q_SLOTS:
         QVERIFY(eeprom().store(zebu::Macro, 5, "x\x03"));
         auto* nr = w<QLineEdit>(QStringLiteral("txtMakroNrDisplay"));
         QCOMPARE(nr->text(), QStringLiteral("-1"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         nr->setText(QStringLiteral("5"));
         page->cmdPlayMakro_Click();
         QCOMPARE(sim->received(), wire("^ECM5;"));
@@ -382,7 +353,7 @@ private Q_SLOTS:
         Link::instance().tmrTimeout().setInterval(200);
         sim->setFault(zebu::Fault(fault), 1);
         w<QLineEdit>(QStringLiteral("txtMakroNrDisplay"))->setText(QStringLiteral("4"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdClearMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{text});
     }
@@ -396,7 +367,7 @@ private Q_SLOTS:
         w<QLineEdit>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("3"));
         w<QLineEdit>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("5"));
         QCOMPARE(w<QComboBox>(QStringLiteral("cboMakroTyp"))->currentText(), QStringLiteral("Makro"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdReadMakro_Click();
         QCOMPARE(boxes.texts(), QStringList());
         QMap<QString, Stored> t = table();
@@ -430,7 +401,7 @@ private Q_SLOTS:
         w<QLineEdit>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("7"));
         w<QLineEdit>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("7"));
         w<QLineEdit>(QStringLiteral("txtMakroBezeichnung"))->setText(QStringLiteral("Gerät"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdReadMakro_Click();
         QVERIFY(sim->received().contains(wire("^E?B1,7;")));
         QCOMPARE(table().value(QStringLiteral("Gerät_K_007")).wert, QStringLiteral("\x01\x02")); // nothing dropped
@@ -450,7 +421,7 @@ private Q_SLOTS:
             sim->setFault(zebu::Fault::NoAnswer, -1);
             disconnect(*once);
         });
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdReadMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Timeout / cmdReadMakro")});
         const QMap<QString, Stored> t = table();

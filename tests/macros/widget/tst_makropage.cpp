@@ -15,6 +15,8 @@
 #include "macros/ui/makropage.h"
 #include "platform/database.h"
 #include "platform/ui/dialogs.h"
+#include "tests/macros/pagecontrols.h"
+#include "tests/support/scopeddialogs.h"
 
 namespace {
 struct Row {
@@ -63,41 +65,13 @@ QVariant field(const QString& name, const QString& column)
     return q.next() ? q.value(0) : QVariant();
 }
 
-// Answers boxes from a queue and records every request.
-struct Boxes {
-    QList<Dialogs::Reply> queue;
-    Boxes()
-    {
-        Dialogs::clearHistory();
-        Dialogs::setResponder([this](const Dialogs::Request& r) {
-            if (!queue.isEmpty())
-                return queue.takeFirst();
-            return Dialogs::Reply{r.buttons == Dialogs::Buttons::YesNo ? Dialogs::Answer::Yes : Dialogs::Answer::Ok, {}};
-        });
-    }
-    ~Boxes() { Dialogs::clearResponder(); }
-    void answer(Dialogs::Answer a, const QString& text = {}) { queue.append({a, text}); }
-    QStringList texts() const
-    {
-        QStringList t;
-        for (const Dialogs::Request& r : Dialogs::history())
-            t.append(r.text);
-        return t;
-    }
-};
 } // namespace
 
 class tst_makropage : public QObject {
     Q_OBJECT
     MakroPage* page = nullptr;
 
-    template <typename W> W* w(const QString& name) const
-    {
-        W* found = page->findChild<W*>(name);
-        if (!found)
-            qFatal("no control %s", qPrintable(name));
-        return found;
-    }
+    template <typename W> W* w(const QString& name) const { return control<W>(page, name); }
     QTreeWidget* list() const { return w<QTreeWidget>(QStringLiteral("ctlMakroliste")); }
     QStringList listNames() const
     {
@@ -106,11 +80,7 @@ class tst_makropage : public QObject {
             out.append(list()->topLevelItem(i)->text(0));
         return out;
     }
-    QTreeWidgetItem* entry(const QString& name) const
-    {
-        const auto found = list()->findItems(name, Qt::MatchExactly, 0);
-        return found.isEmpty() ? nullptr : found.first();
-    }
+    QTreeWidgetItem* entry(const QString& name) const { return listEntry(list(), name); }
     void click(const QString& name)
     {
         QTreeWidgetItem* item = entry(name);
@@ -207,7 +177,7 @@ private Q_SLOTS:
         w<QLineEdit>(QStringLiteral("txtMakroBez"))->setText(QStringLiteral("Neu"));
         w<QLineEdit>(QStringLiteral("txtMakroNr"))->clear();
         w<QPlainTextEdit>(QStringLiteral("txtMakro"))->setPlainText(QStringLiteral("<ESC>GC"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         w<QPushButton>(QStringLiteral("cmdMakroUpdate"))->click();
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(field(QStringLiteral("Neu"), QStringLiteral("Typ")).toString(), QStringLiteral("Makro"));
@@ -223,7 +193,7 @@ private Q_SLOTS:
         click(QStringLiteral("Autostart"));
         w<QLineEdit>(QStringLiteral("txtMakroBez"))->setText(QString::fromUtf8("Begrüßung"));
         w<QPlainTextEdit>(QStringLiteral("txtMakro"))->setPlainText(QStringLiteral("neu"));
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->cmdMakroUpdate_Click();
         QCOMPARE(field(QString::fromUtf8("Begrüßung"), QStringLiteral("Wert")).toString(), QStringLiteral("neu"));
         QCOMPARE(field(QStringLiteral("Autostart"), QStringLiteral("Wert")).toString(), QStringLiteral("<ESC>!A1;"));
@@ -281,7 +251,7 @@ private Q_SLOTS:
         page->ctlMakroliste_ItemClick(twins[1]);
         QCOMPARE(w<QLineEdit>(QStringLiteral("txtMakroNr"))->text(), QStringLiteral("-1")); // Startbild
         twins[1]->setCheckState(0, Qt::Checked);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->toolbarLoeschen();
         QCOMPARE(field(QStringLiteral("Doppelt"), QStringLiteral("Nr_im_Display")).toInt(), 0); // Autostart stays
         QCOMPARE(names().size(), 7);
@@ -291,7 +261,7 @@ private Q_SLOTS:
     {
         entry(QStringLiteral("Autostart"))->setCheckState(0, Qt::Checked);
         entry(QStringLiteral("Startbild"))->setCheckState(0, Qt::Checked);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->toolbarLoeschen();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Ausgewählte Makros löschen ?")});
         QCOMPARE(Dialogs::history().first().icon, Dialogs::Icon::Question);
@@ -305,13 +275,13 @@ private Q_SLOTS:
     {
         click(QStringLiteral("Matrix 4x4"));
         {
-            Boxes boxes;
-            boxes.answer(Dialogs::Answer::No);
+            ScopedDialogs boxes;
+            boxes.queue(Dialogs::Answer::No);
             page->toolbarLoeschen();
             QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Makro 'Matrix 4x4' löschen ?")});
             QCOMPARE(names().size(), 8);
         }
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->toolbarLoeschen();
         QVERIFY(!names().contains(QStringLiteral("Matrix 4x4")));
         QCOMPARE(listNames(), names());
@@ -321,7 +291,7 @@ private Q_SLOTS:
     {
         QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro WHERE Typ = 'Grafik'"));
         page->chkMakroTyp_Click(4);
-        Boxes boxes;
+        ScopedDialogs boxes;
         page->toolbarLoeschen();
         QCOMPARE(boxes.texts(), QStringList());
         QCOMPARE(names().size(), 7);
@@ -340,7 +310,7 @@ private Q_SLOTS:
 
     void nameFieldIsCutOnLeaving()
     {
-        Boxes boxes;
+        ScopedDialogs boxes;
         auto* bez = w<QLineEdit>(QStringLiteral("txtMakroBez"));
         bez->setText(QString(35, u'n'));
         page->txtMakroBez_LostFocus();
@@ -406,8 +376,8 @@ private Q_SLOTS:
 
     void otherPagesStoreThroughTheStore()
     {
-        Boxes boxes;
-        boxes.answer(Dialogs::Answer::Ok, QStringLiteral("Mein Bild"));
+        ScopedDialogs boxes;
+        boxes.queue(Dialogs::Answer::Ok, QStringLiteral("Mein Bild"));
         MakroStore::instance()->SaveMakro(QStringLiteral("(neuer Name)"), QStringLiteral("Grafik"),
                                           QStringLiteral("<ESC>GC"), -1, true, false);
         QCOMPARE(Dialogs::history().first().kind, Dialogs::Kind::Input);
