@@ -26,9 +26,16 @@ void throwInvalidHandle()
 // One undo step: the drawing before and after. The step is already applied when pushed.
 class SnapshotCommand : public QUndoCommand {
 public:
-    SnapshotCommand(Drawing* d, QList<DrawObject> before, QList<DrawObject> after, const QString& text)
-        : QUndoCommand(text), m_d(d), m_before(std::move(before)), m_after(std::move(after))
+    SnapshotCommand(Drawing* d, QList<DrawObject> before, QList<DrawObject> after, const QString& text, int mergeId)
+        : QUndoCommand(text), m_d(d), m_before(std::move(before)), m_after(std::move(after)), m_mergeId(mergeId)
     {
+    }
+    int id() const override { return m_mergeId; }
+    // Steps of the same kind in a row (the arrow keys) become one.
+    bool mergeWith(const QUndoCommand* other) override
+    {
+        m_after = static_cast<const SnapshotCommand*>(other)->m_after;
+        return true;
     }
     void undo() override { m_d->restore(m_before); }
     void redo() override
@@ -43,6 +50,7 @@ public:
 private:
     Drawing* m_d;
     QList<DrawObject> m_before, m_after;
+    int m_mergeId = -1;
     bool m_first = true;
 };
 
@@ -188,12 +196,13 @@ const DrawObject* Drawing::findTopLevel(quint32 id) const
 
 // --- undo steps ---
 
-void Drawing::beginStep(const QString& text)
+void Drawing::beginStep(const QString& text, int mergeId)
 {
     if (m_stepDepth++ == 0) {
         m_stepBefore = m_objects; // shared until the first change
         m_stepChanged = false;
         m_stepText = text;
+        m_stepMergeId = mergeId;
     }
 }
 
@@ -202,7 +211,7 @@ void Drawing::endStep()
     if (m_stepDepth == 0 || --m_stepDepth > 0)
         return;
     if (m_stepChanged)
-        m_undo.push(new SnapshotCommand(this, std::move(m_stepBefore), m_objects, m_stepText));
+        m_undo.push(new SnapshotCommand(this, std::move(m_stepBefore), m_objects, m_stepText, m_stepMergeId));
     m_stepBefore.clear();
     m_stepChanged = false;
 }

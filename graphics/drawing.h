@@ -118,7 +118,9 @@ public:
     // Undo: every change between beginStep and endStep is one step (nested calls join the
     // outer step). Operations above open their own step when none is open.
     QUndoStack& undoStack() { return m_undo; }
-    void beginStep(const QString& text);
+    // Consecutive steps with the same mergeId >= 0 join into one (moves with the arrow keys).
+    void beginStep(const QString& text, int mergeId = -1);
+    static constexpr int MergeKeyMoves = 1;
     void endStep();
 
 Q_SIGNALS:
@@ -160,6 +162,7 @@ private:
     bool m_opStructure = false;
     QList<quint32> m_opIds;
     QString m_stepText;
+    int m_stepMergeId = -1;
     QList<DrawObject> m_stepBefore;
 };
 

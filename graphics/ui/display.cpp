@@ -490,7 +490,9 @@ void Display::keyPressEvent(QKeyEvent* e)
         const int step = (e->modifiers() & Qt::ShiftModifier) ? 10 : 1;
         const int dx = code == 37 ? -step : code == 39 ? step : 0;
         const int dy = code == 40 ? -step : code == 38 ? step : 0;
+        m_drawing->beginStep(QStringLiteral("Verschieben"), Drawing::MergeKeyMoves);
         m_drawing->moveSelected(dx, dy);
+        m_drawing->endStep();
     }
     emit KeyDown(code, shiftCode(e->modifiers()));
 }

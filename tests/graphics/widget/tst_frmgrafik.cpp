@@ -203,8 +203,12 @@ private Q_SLOTS:
         // A rubber band around both selects both; arrows move them by a pixel.
         drag({0, 0}, {200, 60});
         QCOMPARE(drawing().ObjCount(2), 2);
+        const int before = m_form->undoStack().index();
         QTest::keyClick(display(), Qt::Key_Right);
-        QCOMPARE(drawing().objects().at(1).points.first(), QPoint(101, 10));
+        QTest::keyClick(display(), Qt::Key_Right);
+        QTest::keyClick(display(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(drawing().objects().at(1).points.first(), QPoint(102, 20));
+        QCOMPARE(m_form->undoStack().index(), before + 1); // key moves in a row are one step
         // Delete removes the selection; undo brings it back.
         QTest::keyClick(display(), Qt::Key_Delete);
         QVERIFY(drawing().objects().isEmpty());
