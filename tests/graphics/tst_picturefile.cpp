@@ -50,13 +50,22 @@ class tst_picturefile : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
 private Q_SLOTS:
-    void bitmapLoads()
+    void bitmapAndIconLoad_data()
     {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("format");
+        QTest::newRow("bitmap") << "bild.bmp" << QByteArray("BMP");
+        QTest::newRow("icon") << "bild.ico" << QByteArray("ICO");
+    }
+    void bitmapAndIconLoad()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, format);
         QImage img(30, 20, QImage::Format_RGB32);
         img.fill(Qt::white);
         img.setPixel(3, 4, qRgb(0, 0, 0));
-        const QString path = m_dir.filePath("bild.bmp");
-        QVERIFY(img.save(path, "BMP"));
+        const QString path = m_dir.filePath(name);
+        QVERIFY(img.save(path, format.constData()));
         const PictureLoad r = loadPicture(path);
         QCOMPARE(r.error, QString());
         QCOMPARE(r.image.size(), QSize(30, 20));

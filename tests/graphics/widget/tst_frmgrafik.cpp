@@ -100,6 +100,11 @@ private Q_SLOTS:
         QCOMPARE(zoom->value(), 38);
         QCOMPARE(display()->MaxX(), 239);
         QCOMPARE(display()->MaxY(), 63);
+        // Without the zoom-window option the zoom changes the shown size, not the window.
+        const QSize windowSize = m_form->size();
+        zoom->setValue(60);
+        QCOMPARE(display()->ViewWidth(), 239LL * 60);
+        QCOMPARE(m_form->size(), windowSize);
         // A tall display stays usable: the zoom is kept at its lower end.
         m_form->ApplyResolution(640, 480);
         QCOMPARE(zoom->value(), zoom->minimum());
@@ -265,6 +270,12 @@ private Q_SLOTS:
         QCOMPARE(spy.first().first().toString(), QStringLiteral("0/1/?"));
         m_form->undoStack().undo();
         QVERIFY(drawing().objects().isEmpty()); // the touch key is one step
+        // On an ordinary rectangle a double click does nothing.
+        click(2);
+        drag({10, 10}, {30, 30});
+        QTest::mouseDClick(display()->viewport(), Qt::LeftButton, {}, at(20, 20));
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(drawing().objects().size(), 1);
     }
 
     void systemFontText()
