@@ -12,14 +12,8 @@
 static void BM_SendCommand64KiB(benchmark::State& state)
 {
     DrainedPty pty;
-    qputenv("VARNU_COM1", QByteArray::fromStdString(pty.slavePath));
-    auto* port = new QtComPort;
-    Link::instance().setCom1(port);
-    port->setCommPort(1);
-    port->setPortOpen(true);
-    port->setSettings(QStringLiteral("115200,N,8,1"));
-    port->setRThreshold(1);
-    pty.drain();
+    QtComPort& port = openBenchPort(pty);
+    port.setSettings(QStringLiteral("115200,N,8,1"));
     Link::instance().tmrTimeout().setInterval(5000);
 
     constexpr int Size = 64 * 1024;
@@ -35,7 +29,7 @@ static void BM_SendCommand64KiB(benchmark::State& state)
         if (Main::SendCommand(cmd, false, false))
             state.SkipWithError("SendCommand failed");
         const long long expected = before + Main::ExpandEsc(text).size();
-        while (pty.received < expected && port->PortOpen())
+        while (pty.received < expected && port.PortOpen())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         sent += Main::ExpandEsc(text).size();

@@ -10,14 +10,7 @@
 static void BM_SilentTenSecondWait(benchmark::State& state)
 {
     DrainedPty pty;
-    qputenv("VARNU_COM1", QByteArray::fromStdString(pty.slavePath));
-    auto* port = new QtComPort;
-    Link::instance().setCom1(port);
-    port->setCommPort(1);
-    port->setPortOpen(true);
-    port->setInputLen(1);
-    port->setRThreshold(1);
-    pty.drain();
+    openBenchPort(pty);
     double cpu = 0, wall = 0;
     for (auto _ : state) {
         const double cpu0 = processCpuSeconds();

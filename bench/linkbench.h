@@ -3,6 +3,9 @@
 // end a thread reads at full speed, and the process CPU time.
 #include <QCoreApplication>
 
+#include "link/link.h"
+#include "platform/qtcomport.h"
+
 #include <atomic>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -69,6 +72,20 @@ private:
     std::atomic<bool> m_stop{false};
     std::thread m_reader;
 };
+
+// com1 as the real port on the pty's slave (through VARNU_COM1), open, reading started.
+inline QtComPort& openBenchPort(DrainedPty& pty)
+{
+    qputenv("VARNU_COM1", QByteArray::fromStdString(pty.slavePath));
+    auto* port = new QtComPort;
+    Link::instance().setCom1(port);
+    port->setCommPort(1);
+    port->setPortOpen(true);
+    port->setInputLen(1);
+    port->setRThreshold(1);
+    pty.drain();
+    return *port;
+}
 
 #define VARNU_LINK_BENCHMARK_MAIN()                                                                          \
     int main(int argc, char** argv)                                                                     \

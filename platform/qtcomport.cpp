@@ -58,7 +58,6 @@ void QtComPort::setCommPort(int port)
 void QtComPort::setPortOpen(bool open)
 {
     m_input.clear();
-    m_inputPos = 0;
     if (!open) {
         if (m_port.isOpen())
             m_port.close();
@@ -212,15 +211,7 @@ void QtComPort::Output(const QByteArray& bytes)
 QByteArray QtComPort::Input()
 {
     requireOpen();
-    const qsizetype waiting = m_input.size() - m_inputPos;
-    const qsizetype n = m_inputLen <= 0 ? waiting : std::min<qsizetype>(m_inputLen, waiting);
-    const QByteArray out = m_input.mid(m_inputPos, n);
-    m_inputPos += n;
-    if (m_inputPos == m_input.size() || m_inputPos > 64 * 1024) {
-        m_input.remove(0, m_inputPos);
-        m_inputPos = 0;
-    }
-    return out;
+    return m_input.take(m_inputLen);
 }
 
 void QtComPort::setInBufferCount(int zero)
@@ -229,7 +220,6 @@ void QtComPort::setInBufferCount(int zero)
     if (zero != 0)
         return;
     m_input.clear();
-    m_inputPos = 0;
     m_port.clear(QSerialPort::Input);
 }
 
@@ -257,7 +247,7 @@ void QtComPort::received()
     if (bytes.size() > room)
         qCWarning(lcPort) << "input buffer full; dropped" << bytes.size() - std::max<qsizetype>(room, 0) << "bytes";
     const QByteArray kept = bytes.left(std::max<qsizetype>(room, 0));
-    m_input += kept;
+    m_input.append(kept);
     for (qsizetype i = 0; i < kept.size() && m_rThreshold == 1 && m_port.isOpen(); ++i) {
         m_commEvent = ComEvent::Receive;
         Q_EMIT OnComm();

@@ -6,6 +6,7 @@
 // only. Received bytes raise OnComm once per byte, from readyRead on the owning thread.
 #include <QSerialPort>
 
+#include "platform/receivebuffer.h"
 #include "platform/serialport.h"
 
 class QtComPort : public SerialPort {
@@ -28,7 +29,7 @@ public:
     QByteArray Input() override;
     int InputLen() const override { return m_inputLen; }
     void setInputLen(int n) override { m_inputLen = n; }
-    int InBufferCount() const override { return int(m_input.size() - m_inputPos); }
+    int InBufferCount() const override { return int(m_input.size()); }
     void setInBufferCount(int zero) override;
     int OutBufferCount() const override;
     void setOutBufferCount(int zero) override;
@@ -57,8 +58,7 @@ private:
     QString m_settings = QStringLiteral("9600,N,8,1");
     int m_handshaking = 0;
     bool m_rts = false;
-    QByteArray m_input;
-    qsizetype m_inputPos = 0;
+    ReceiveBuffer m_input;
     int m_inputLen = 0;
     int m_rThreshold = 0;
     int m_commEvent = 0;

@@ -39,7 +39,6 @@ void MemoryPort::vanish()
     m_vanished = true;
     m_open = false;
     m_input.clear();
-    m_inputPos = 0;
     m_output.clear();
     m_drainTimer.stop();
     m_hint = QStringLiteral("Das Gerät ist nicht mehr vorhanden (abgesteckt?).");
@@ -81,7 +80,6 @@ void MemoryPort::setPortOpen(bool open)
     if (open == m_open)
         return;
     m_input.clear();
-    m_inputPos = 0;
     m_output.clear();
     m_drainTimer.stop();
     if (!open) {
@@ -94,6 +92,10 @@ void MemoryPort::setPortOpen(bool open)
     }
     if (m_vanished)
         throw VarnuError(ErrNo::PortNotFound, QStringLiteral("Schnittstelle nicht vorhanden"));
+    if (m_commPort < 1 || m_commPort > 6) { // as the real port: "(keine)" and 0 have no device
+        m_hint = QStringLiteral("Für Com %1 ist kein Gerät eingetragen.").arg(m_commPort);
+        throw VarnuError(ErrNo::PortNotFound, QStringLiteral("Schnittstelle nicht vorhanden"));
+    }
     m_hint.clear();
     m_open = true;
     ++m_openCount;
@@ -155,24 +157,14 @@ void MemoryPort::drain()
 QByteArray MemoryPort::Input()
 {
     requireOpen();
-    const qsizetype waiting = m_input.size() - m_inputPos;
-    const qsizetype n = m_inputLen <= 0 ? waiting : std::min<qsizetype>(m_inputLen, waiting);
-    const QByteArray out = m_input.mid(m_inputPos, n);
-    m_inputPos += n;
-    if (m_inputPos == m_input.size() || m_inputPos > 4096) { // compact now and then, not per read
-        m_input.remove(0, m_inputPos);
-        m_inputPos = 0;
-    }
-    return out;
+    return m_input.take(m_inputLen);
 }
 
 void MemoryPort::setInBufferCount(int zero)
 {
     requireOpen();
-    if (zero == 0) {
+    if (zero == 0)
         m_input.clear();
-        m_inputPos = 0;
-    }
 }
 
 int MemoryPort::OutBufferCount() const

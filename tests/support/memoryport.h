@@ -1,13 +1,15 @@
 #pragma once
 // An in-memory com1 for tests. The test plays the terminal: a responder answers each text the
 // program writes once it has drained, output drains at a chosen speed (or never), input can be
-// fed at any time, and an opening can be made to fail with a chosen error.
+// fed at any time, and an opening can be made to fail with a chosen error. Ports 1..6 open;
+// 0 and 7 ("(keine)") have no device, as on the real port.
 #include <QElapsedTimer>
 #include <QList>
 #include <QTimer>
 #include <functional>
 #include <optional>
 
+#include "platform/receivebuffer.h"
 #include "platform/serialport.h"
 #include "platform/varnuerror.h"
 
@@ -58,7 +60,7 @@ public:
     QByteArray Input() override;
     int InputLen() const override { return m_inputLen; }
     void setInputLen(int n) override { m_inputLen = n; }
-    int InBufferCount() const override { return int(m_input.size() - m_inputPos); }
+    int InBufferCount() const override { return int(m_input.size()); }
     void setInBufferCount(int zero) override;
     int OutBufferCount() const override;
     void setOutBufferCount(int zero) override;
@@ -82,8 +84,7 @@ private:
     QElapsedTimer m_drainClock;
     double m_drainCredit = 0;
     QList<Pending> m_output;
-    QByteArray m_input;
-    qsizetype m_inputPos = 0; // read position in m_input
+    ReceiveBuffer m_input;
     QByteArray m_written;
     QList<QByteArray> m_writes;
     QList<int> m_pendingAtWrite;

@@ -13,23 +13,11 @@
 #include "platform/qtcomport.h"
 #include "platform/recordset.h"
 #include "platform/varnuerror.h"
+#include "tests/support/errorof.h"
 #include "tests/support/ptypair.h"
 #include "tests/support/scopeddialogs.h"
 
 using namespace Variablen;
-
-namespace {
-template <typename F>
-int errorOf(F f)
-{
-    try {
-        f();
-    } catch (const VarnuError& e) {
-        return e.number;
-    }
-    return 0;
-}
-} // namespace
 
 // The real port over a pseudo-terminal pair: opened through com1 by a VARNU_COM<n> path, with
 // the far end played by the test.
