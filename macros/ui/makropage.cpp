@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -227,6 +228,10 @@ void MakroPage::buildUi()
     connect(cmdPlayMakro, &QPushButton::clicked, this, &MakroPage::cmdPlayMakro_Click);
     connect(cmdClearMakro, &QPushButton::clicked, this, &MakroPage::cmdClearMakro_Click);
     connect(cmdReadMakro, &QPushButton::clicked, this, &MakroPage::cmdReadMakro_Click);
+    connect(ctlMakroData, &DataControl::Validate, this, [this] {
+        if (!m_filling && !m_saving)
+            keepEdits();
+    });
     connect(ctlMakroData, &DataControl::Reposition, this, [this] {
         if (!m_filling)
             refreshFields();
@@ -264,6 +269,7 @@ void MakroPage::refreshFields()
         txtMakroBez->clear();
         txtMakroNr->clear();
         txtMakro->clear();
+        txtMakro->document()->setModified(false);
         Label61->clear();
         return;
     }
@@ -390,7 +396,55 @@ bool MakroPage::gotoEntry(QTreeWidgetItem* item)
     }
 }
 
-void MakroPage::ctlMakroliste_ItemClick(QTreeWidgetItem* item) { gotoEntry(item); }
+void MakroPage::ctlMakroliste_ItemClick(QTreeWidgetItem* item)
+{
+    keepEdits();
+    gotoEntry(item);
+}
+
+// Typed changes of the edit fields go into their record before the user moves to another
+// entry, as a bound data control does; only SaveMakro's own searches leave them alone.
+void MakroPage::keepEdits()
+{
+    const bool bezChanged = txtMakroBez->isModified();
+    const bool nrChanged = txtMakroNr->isModified();
+    const bool wertChanged = txtMakro->document()->isModified();
+    if (!bezChanged && !nrChanged && !wertChanged)
+        return;
+    Recordset* rs = ctlMakroData->recordset();
+    if (!rs || !rs->hasCurrent())
+        return;
+    try {
+        rs->Edit();
+        try {
+            if (bezChanged)
+                rs->setField(kBez, txtMakroBez->text());
+            if (nrChanged) {
+                const long long nr = RoundWhole(Val(txtMakroNr->text()));
+                rs->setField(kNr, nr < 0 ? -1 : nr);
+            }
+            if (wertChanged)
+                rs->setField(kWert, txtMakro->toPlainText());
+            rs->Update();
+        } catch (...) {
+            rs->CancelUpdate();
+            throw;
+        }
+        txtMakroBez->setModified(false);
+        txtMakroNr->setModified(false);
+        txtMakro->document()->setModified(false);
+        if (QTreeWidgetItem* entry = entryFor(rs->Bookmark())) {
+            m_filling = true;
+            entry->setText(0, rs->Field(kBez).toString());
+            entry->setData(0, kNameRole, entry->text(0));
+            entry->setText(1, numberText(rs->Field(kNr)));
+            m_filling = false;
+        }
+    } catch (const VarnuError& e) {
+        m_filling = false;
+        Dialogs::MsgBox(e.description + QStringLiteral(" / SaveMacro / "));
+    }
+}
 
 void MakroPage::ctlMakroliste_AfterLabelEdit(QTreeWidgetItem* item)
 {
@@ -462,6 +516,7 @@ void MakroPage::txtMakroBez_LostFocus()
         return;
     Dialogs::MsgBox(QStringLiteral("Makrobezeichnung max. 30 Zeichen"));
     txtMakroBez->setText(txtMakroBez->text().left(MakroTabelle::MaxNamenLaenge));
+    txtMakroBez->setModified(true); // the cut name is still the user's edit
 }
 
 void MakroPage::txtMakroNrVon_LostFocus()
@@ -564,6 +619,7 @@ void MakroPage::toolbarAlsMakroSpeichern() {}
 void MakroPage::SaveMakro(const QString& sName, const QString& sArt, const QString& sText, int iNummer,
                           bool bAnlegen, bool bOhneFrage)
 {
+    const QScopedValueRollback<bool> saving(m_saving, true);
     MakroTabelle::SaveMakro(view(), *this, {sName, sArt, sText, iNummer, bAnlegen, bOhneFrage});
 }
 

@@ -83,6 +83,7 @@ private:
 
     void buildUi();
     void refreshFields();
+    void keepEdits();
     void setTransferEnabled(bool on);
     QTreeWidgetItem* addEntry(const QString& name, const QVariant& nummer, const QVariant& bookmark);
     QTreeWidgetItem* entryFor(const QVariant& bookmark) const;
@@ -93,6 +94,7 @@ private:
     void sendAcknowledged(QByteArray cmd, const QString& tag);
 
     bool m_filling = false;
+    bool m_saving = false; // SaveMakro searches the view: typed edits stay in the fields
 
     QTreeWidget* ctlMakroliste = nullptr;
     QPushButton* cmdSelectAllMakros = nullptr;

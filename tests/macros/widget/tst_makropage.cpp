@@ -9,6 +9,7 @@
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 #include "macros/makrostore.h"
@@ -198,6 +199,29 @@ private Q_SLOTS:
         QCOMPARE(field(QString::fromUtf8("Begrüßung"), QStringLiteral("Wert")).toString(), QStringLiteral("neu"));
         QCOMPARE(field(QStringLiteral("Autostart"), QStringLiteral("Wert")).toString(), QStringLiteral("<ESC>!A1;"));
         QCOMPARE(names().size(), 8);
+    }
+
+    void typedEditsAreKeptWhenAnotherEntryIsClicked()
+    {
+        click(QStringLiteral("O'Brien's Test"));
+        auto* text = w<QPlainTextEdit>(QStringLiteral("txtMakro"));
+        text->moveCursor(QTextCursor::End);
+        QTest::keyClicks(text, QStringLiteral(" und mehr"));
+        QTest::keyClicks(w<QLineEdit>(QStringLiteral("txtMakroNr")), QStringLiteral("2")); // "-1" -> "-12"
+        ScopedDialogs boxes;
+        click(QStringLiteral("Autostart"));
+        QCOMPARE(boxes.texts(), QStringList());
+        QCOMPARE(field(QStringLiteral("O'Brien's Test"), QStringLiteral("Wert")).toString(),
+                 QStringLiteral("it's quoted und mehr"));
+        QCOMPARE(field(QStringLiteral("O'Brien's Test"), QStringLiteral("Nr_im_Display")).toInt(), -1);
+        QCOMPARE(text->toPlainText(), QStringLiteral("<ESC>!A1;"));
+        // only looking at entries writes nothing
+        const QList<Row> before = readTable();
+        click(QStringLiteral("Startbild"));
+        click(QStringLiteral("Autostart"));
+        QCOMPARE(readTable().size(), before.size());
+        for (int i = 0; i < before.size(); ++i)
+            QCOMPARE(readTable().at(i).wert, before.at(i).wert);
     }
 
     void renameInTheList()
