@@ -394,6 +394,18 @@ private Q_SLOTS:
         QCOMPARE(t.value(QStringLiteral("Terminalmakro_M_003")).wert, QStringLiteral("neu"));
     }
 
+    void longEntryIsWarnedAndKept()
+    {
+        QVERIFY(eeprom().store(zebu::Macro, 9, QByteArray(300, 'L') + '\x03'));
+        w<QLineEdit>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("9"));
+        w<QLineEdit>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("9"));
+        ScopedDialogs boxes;
+        page->cmdReadMakro_Click();
+        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Achtung, Makro ist länger als 255 Zeichen und kann daher "
+                                                           "nicht komplett gelesen werden.")});
+        QCOMPARE(table().value(QStringLiteral("Terminalmakro_M_009")).wert, QString(300, u'L'));
+    }
+
     void otherTypesAndNames()
     {
         QVERIFY(eeprom().store(zebu::Configuration, 7, "\x01\x02"));
