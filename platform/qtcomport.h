@@ -60,7 +60,7 @@ private:
     bool m_rts = false;
     ReceiveBuffer m_input;
     int m_inputLen = 0;
-    int m_rThreshold = 0;
+    int m_rThreshold = 1; // receive events on, as in normal operation
     int m_commEvent = 0;
     QString m_device;
     QString m_hint;

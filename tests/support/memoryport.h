@@ -101,6 +101,6 @@ private:
     bool m_rts = false;
     bool m_open = false;
     int m_inputLen = 0;
-    int m_rThreshold = 0;
+    int m_rThreshold = 1; // receive events on, as in normal operation
     int m_commEvent = 0;
 };

@@ -101,7 +101,7 @@ private Q_SLOTS:
     void receiveEventPerCharacterOnlyWithThresholdOne()
     {
         QSignalSpy events(port.get(), &SerialPort::OnComm);
-        port->setRThreshold(1);
+        QCOMPARE(port->RThreshold(), 1); // receive events are on from the start
         arrive("1234");
         QCOMPARE(events.size(), 4);
         QCOMPARE(port->CommEvent(), ComEvent::Receive);
