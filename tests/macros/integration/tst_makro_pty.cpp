@@ -8,6 +8,7 @@
 #include "platform/database.h"
 #include "platform/qtcomport.h"
 #include "sim/zebusim.h"
+#include "tests/support/comlink.h"
 #include "tests/support/scopeddialogs.h"
 
 // The macro page over a real pseudo-terminal opened like a device, the virtual terminal at
@@ -35,14 +36,7 @@ private Q_SLOTS:
         QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro"));
         sim = std::make_unique<zebu::ZebuSim>();
         QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        port = new QtComPort;
-        Link::instance().setCom1(port);
-        port->setCommPort(1);
-        port->setPortOpen(true);
-        port->setSettings(QStringLiteral("19200,N,8,1"));
-        port->setInputLen(1);
-        port->setRThreshold(1);
+        port = openCom1(sim->linkPath());
         Link::instance().tmrTimeout().setInterval(1000);
     }
     void cleanup()

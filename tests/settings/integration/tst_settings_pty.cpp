@@ -16,6 +16,7 @@
 #include "settings/ui/transmitfile.h"
 #include "settings/ui/versionframes.h"
 #include "sim/zebusim.h"
+#include "tests/support/comlink.h"
 #include "tests/support/scopeddialogs.h"
 
 using Dialogs::Answer;
@@ -35,14 +36,7 @@ private Q_SLOTS:
     {
         sim = std::make_unique<zebu::ZebuSim>();
         QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        port = new QtComPort;
-        Link::instance().setCom1(port);
-        port->setCommPort(1);
-        port->setPortOpen(true);
-        port->setSettings(QStringLiteral("19200,N,8,1"));
-        port->setInputLen(1);
-        port->setRThreshold(1);
+        port = openCom1(sim->linkPath());
         Variablen::iFlashStatus = 2;
     }
     void cleanup()

@@ -14,6 +14,7 @@
 #include "settings/ui/sonstigespage.h"
 #include "settings/ui/textpage.h"
 #include "sim/zebusim.h"
+#include "tests/support/comlink.h"
 #include "tests/support/scopeddialogs.h"
 
 // The pages "Text" and "Sonstiges" against the virtual terminal over a real pty: what one page
@@ -36,15 +37,8 @@ private Q_SLOTS:
     {
         sim = std::make_unique<zebu::ZebuSim>();
         QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        auto* port = new QtComPort;
-        Link::instance().setCom1(port);
+        openCom1(sim->linkPath());
         Link::instance().setRs485Wait(5);
-        port->setCommPort(1);
-        port->setPortOpen(true);
-        port->setSettings("19200,N,8,1");
-        port->setInputLen(1);
-        port->setRThreshold(1);
         Variablen::bProgInit = false;
     }
     void cleanup()
