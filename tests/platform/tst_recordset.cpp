@@ -6,6 +6,7 @@
 #include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/varnuerror.h"
+#include "tests/support/errorof.h"
 
 namespace {
 
@@ -24,17 +25,6 @@ void addMakro(Recordset& rs, const QString& name, const QVariant& typ, int nr)
     rs.Update();
 }
 
-// Runs f and returns the number of the VarnuError it throws, 0 when it throws none.
-template <typename F>
-int errorOf(F f)
-{
-    try {
-        f();
-    } catch (const VarnuError& e) {
-        return e.number;
-    }
-    return 0;
-}
 
 QStringList names(Recordset& rs)
 {
