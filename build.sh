@@ -11,6 +11,7 @@ packages=(
   qt6-qpa-plugins libgl-dev
   mdbtools-dev libglib2.0-dev
   libbenchmark-dev libwmf-bin
+  fonts-dejavu-core
 )
 
 ensure_packages() {
