@@ -163,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(ComMap::devicePath(6), QString("/dev/ttyS1"));
         QCOMPARE(ComMap::devicePath(7), QString());
         QSqlQuery q(Database::connection());
-        QVERIFY(q.exec("UPDATE ComGeraet SET Geraet = '/dev/ttyACM0' WHERE ComNr = 1"));
+        QVERIFY(q.exec("INSERT OR REPLACE INTO ComGeraet (ComNr, Geraet) VALUES (1, '/dev/ttyACM0')"));
         QCOMPARE(ComMap::devicePath(1), QString("/dev/ttyACM0"));
         qputenv("VARNU_COM1", "/tmp/zebu");
         QCOMPARE(ComMap::devicePath(1), QString("/tmp/zebu"));
