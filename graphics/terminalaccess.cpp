@@ -17,6 +17,7 @@ public:
         return Main::SendCommand(cmd, discardPending, waitAck);
     }
     bool Busy() override { return Main::Busy(); }
+    bool PortOpen() override { return Main::PortOpen(); }
     long long GetEEpromBytes() override { return ::GetEEpromBytes(); }
     // Versions up to 90000 never depend on the threshold: no need to read it.
     bool BitmapWidthInPixels(double v) override { return v <= 90000 || NewerVariant(FeatureThreshold::BMPinPixel, v); }

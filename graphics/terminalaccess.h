@@ -12,6 +12,7 @@ public:
     virtual QByteArray Getpara(QByteArray& query) = 0;
     virtual bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck) = 0;
     virtual bool Busy() = 0;
+    virtual bool PortOpen() = 0;
     virtual long long GetEEpromBytes() = 0;
     // True when firmware version v uses the bitmap width in pixels (BMPinPixelabVer rule).
     virtual bool BitmapWidthInPixels(double v) = 0;

@@ -318,6 +318,12 @@ void WaitRs485Gap()
 
 bool Busy() { return g_depth > 0 || g_scopes > 0; }
 
+bool PortOpen()
+{
+    const SerialPort* port = Link::instance().com1();
+    return port && port->PortOpen();
+}
+
 BusyScope::BusyScope() { ++g_scopes; }
 BusyScope::~BusyScope() { --g_scopes; }
 

@@ -32,6 +32,9 @@ void WaitRs485Gap();
 // meanwhile returns its failure at once without touching the line.
 bool Busy();
 
+// True when com1 exists and is open (what "send" checks before it converts a drawing).
+bool PortOpen();
+
 // Keeps Busy() true across a longer exchange made of several of the procedures above and
 // pauses between them (a file transfer): user actions meanwhile are refused as during one
 // wait. The procedures themselves still run for the holder.

@@ -155,7 +155,7 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         })
         .then([this] {
             if (m_editor.place)
-                m_editor.place(editorPosition());
+                m_editor.place(editorArea());
         })
         .step({}, [this] { cmdTab->setCurrentIndex(0); })
         .step({}, [this, field] {

@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +25,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
 
 frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(parent)
 {
@@ -172,6 +176,11 @@ void frmhaupt::mnuHilfe_about_Click()
         return;
     }
     m_about = new About(this);
+    // The editor comes back over page 0 once the box is gone.
+    connect(m_about, &QObject::destroyed, this, [this] {
+        if (!m_unloaded && cmdTab->currentIndex() == 0 && isVisible())
+            showEditor();
+    });
     m_about->show();
 }
 
@@ -207,18 +216,47 @@ void frmhaupt::mnuOptionenSofortSenden_Click()
     showEditor();
 }
 
-// PosHilfe covers the tab strip; the editor window goes right below it, over the page.
-QPoint frmhaupt::editorPosition()
+// PosHilfe covers the tab strip; the editor window goes right below it and fills the page.
+QRect frmhaupt::editorArea()
 {
     const QWidget* strip = cmdTab->tabBar();
     PosHilfe->setGeometry(QRect(cmdTab->mapTo(this, QPoint(0, strip->y())), QSize(cmdTab->width(), strip->height())));
-    return PosHilfe->mapToGlobal(QPoint(0, PosHilfe->height()));
+    const QPoint topLeft = PosHilfe->mapToGlobal(QPoint(0, PosHilfe->height()));
+    const int below = strip->y() + strip->height();
+    return {topLeft, QSize(cmdTab->width(), std::max(1, cmdTab->height() - below))};
 }
 
 void frmhaupt::showEditor()
 {
     if (m_editor.show)
-        m_editor.show(editorPosition());
+        m_editor.show(editorArea());
+}
+
+bool frmhaupt::busOperationActive() const
+{
+    if (!m_optionen || !m_zebu)
+        return false;
+    try {
+        return m_optionen->Field(QStringLiteral("rs485enable")).toInt() != 0 && m_zebu->RecordCount() > 0;
+    } catch (const VarnuError& e) {
+        qCDebug(lcApp) << "bus operation:" << e.description;
+        return false;
+    }
+}
+
+// The editor window lies over page 0: it goes along when the main window moves or resizes.
+void frmhaupt::moveEvent(QMoveEvent* event)
+{
+    QMainWindow::moveEvent(event);
+    if (cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
+        m_editor.place(editorArea());
+}
+
+void frmhaupt::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    if (cmdTab && cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
+        m_editor.place(editorArea());
 }
 
 void frmhaupt::hideEditor()

@@ -24,8 +24,9 @@ class clsProtokoll;
 // How the main window drives the drawing editor window; filled where the editor is composed.
 struct DrawingEditorHooks {
     std::function<void()> hide;
-    std::function<void(const QPoint& globalTopLeft)> place; // position only
-    std::function<void(const QPoint& globalTopLeft)> show;  // place and show (not modal)
+    std::function<void(const QRect& globalArea)> place; // over the page area, not shown
+    std::function<void(const QRect& globalArea)> show;  // place and show (not modal)
+    std::function<bool()> isShown;
     std::function<void(bool on)> setImmediateSending;       // the editor's tmrDisplayChange
     std::function<void()> optionsChanged;                   // the two drawing options changed
     std::function<void()> unload;
@@ -108,6 +109,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -125,7 +128,8 @@ private:
     void Reset();
     void showEditor();
     void hideEditor();
-    [[nodiscard]] QPoint editorPosition();
+    [[nodiscard]] QRect editorArea();
+    [[nodiscard]] bool busOperationActive() const; // rs485enable and at least one bus terminal
     void setOption(const QString& field, bool on);
 
     std::unique_ptr<clsProtokoll> m_log;

@@ -3,11 +3,11 @@
 #include "frmhaupt.h"
 
 #include "bus/ui/frmrs485.h"
+#include "graphics/ui/drawingpage.h"
 #include "graphics/ui/frmgrafik.h"
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
-#include "link/ui/schnittstellepage.h"
 #include "link/ui/schnittstellepage.h"
 #include "macros/makrostore.h"
 #include "macros/ui/makropage.h"
@@ -31,42 +31,52 @@ void frmhaupt::composePages()
     PosHilfe->setObjectName("PosHilfe");
     PosHilfe->hide();
 
-    // 0 "Zeichnen": the drawing editor window lies over it. The window reads the database when
-    // it loads, so it is created when the start-up places it.
-    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, {}});
-    auto grafik = std::make_shared<QPointer<graphics::frmGrafik>>();
-    const auto editorWindow = [this, grafik] {
-        if (!*grafik) {
-            *grafik = new graphics::frmGrafik(this);
-            (*grafik)->setWindowFlag(Qt::Tool); // over the main window, no entry of its own
-            (*grafik)->setFensterMitZoomen(fensterMitZoomen());
-        }
-        return grafik->data();
-    };
-    m_editor.place = [editorWindow](const QPoint& at) { editorWindow()->move(at); };
-    m_editor.show = [editorWindow](const QPoint& at) {
-        graphics::frmGrafik* window = editorWindow();
-        window->move(at);
+    // 0 "Zeichnen": the drawing editor window lies over it; the drawing commands act on it.
+    auto* zeichnen = new graphics::DrawingPage(
+        {this, [this] { cmdTab->setCurrentIndex(1); }, [this](bool on) { ctlSendIndicator->setVisible(on); },
+         [this] { return fensterMitZoomen(); }},
+        this);
+    zeichnen->setBusHandover({[this] { return busOperationActive(); }, {}});
+    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, [zeichnen](int index) { return zeichnen->toolbar(index); }});
+    routeMenu(QStringLiteral("mnuDateisaveas"), [this, zeichnen] {
+        zeichnen->forgetFileName();
+        cmdToolbar_Click(8);
+    });
+    routeMenu(QStringLiteral("mnuBearbeitenInsert"), [this, zeichnen] {
+        cmdTab->setCurrentIndex(0);
+        showEditor();
+        zeichnen->mnuBearbeitenInsert_Click();
+        showEditor();
+    });
+    m_editor.place = [zeichnen](const QRect& area) { zeichnen->editor()->setGeometry(area); };
+    m_editor.show = [zeichnen](const QRect& area) {
+        graphics::frmGrafik* window = zeichnen->editor();
+        window->setGeometry(area);
         window->show();
         window->raise();
     };
-    m_editor.hide = [grafik] {
-        if (*grafik)
-            (*grafik)->hide();
+    m_editor.isShown = [zeichnen] {
+        graphics::frmGrafik* window = zeichnen->existingEditor();
+        return window && window->isVisible();
     };
-    m_editor.setImmediateSending = [grafik](bool on) {
-        if (!*grafik)
+    m_editor.hide = [zeichnen] {
+        if (graphics::frmGrafik* window = zeichnen->existingEditor())
+            window->hide();
+    };
+    m_editor.setImmediateSending = [zeichnen](bool on) {
+        graphics::frmGrafik* window = zeichnen->existingEditor();
+        if (!window)
             return;
         if (on)
-            (*grafik)->startDisplayChange();
+            window->startDisplayChange();
         else
-            (*grafik)->stopDisplayChange();
+            window->stopDisplayChange();
     };
-    m_editor.optionsChanged = [this, grafik] {
-        if (*grafik)
-            (*grafik)->setFensterMitZoomen(fensterMitZoomen());
+    m_editor.optionsChanged = [this, zeichnen] {
+        if (graphics::frmGrafik* window = zeichnen->existingEditor())
+            window->setFensterMitZoomen(fensterMitZoomen());
     };
-    m_editor.unload = [grafik] { delete grafik->data(); };
+    m_editor.unload = [zeichnen] { zeichnen->unload(); };
 
     // 1 "Schnittstelle": the profiles (ctlComData, bound at start-up) and both interfaces.
     auto* schnittstelle = new SchnittstellePage;

@@ -5,6 +5,8 @@
 #include <QInputDialog>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace Dialogs {
 namespace {
 Responder g_responder;
@@ -77,10 +79,14 @@ Reply ask(const Request& r)
         reply.text = QFileDialog::getOpenFileName(owner(), r.title, r.text, qtFilter(r.defaultText));
         reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
         break;
-    case Kind::SaveFile:
-        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, qtFilter(r.defaultText));
+    case Kind::SaveFile: {
+        const QStringList entries = qtFilter(r.defaultText).split(QStringLiteral(";;"));
+        QString chosen;
+        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, entries.join(QStringLiteral(";;")), &chosen);
         reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
+        reply.filterIndex = std::max(1, int(entries.indexOf(chosen)) + 1);
         break;
+    }
     }
     return reply;
 }
@@ -107,6 +113,12 @@ QString OpenFileName(const QString& filter, const QString& title, const QString&
 QString SaveFileName(const QString& filter, const QString& title, const QString& dir)
 {
     return ask({Kind::SaveFile, dir, title, Buttons::OkCancel, Icon::None, filter}).text;
+}
+
+FileChoice SaveFile(const QString& filter, const QString& title, const QString& dir)
+{
+    const Reply r = ask({Kind::SaveFile, dir, title, Buttons::OkCancel, Icon::None, filter});
+    return {r.text, r.filterIndex};
 }
 
 void setResponder(Responder responder) { g_responder = std::move(responder); }

@@ -26,6 +26,12 @@ struct Request {
 struct Reply {
     Answer answer = Answer::Ok;
     QString text; // input text or chosen file; empty = cancelled
+    int filterIndex = 1; // save boxes: the filter entry chosen, counted from 1
+};
+
+struct FileChoice {
+    QString path; // empty: cancelled
+    int filterIndex = 1;
 };
 
 // Default title of message boxes: the product name.
@@ -37,6 +43,8 @@ Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Ic
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 QString OpenFileName(const QString& filter, const QString& title = {}, const QString& dir = {});
 QString SaveFileName(const QString& filter, const QString& title = {}, const QString& dir = {});
+// A save box whose caller needs to know which filter entry was chosen.
+FileChoice SaveFile(const QString& filter, const QString& title = {}, const QString& dir = {});
 
 // Test hook. While a responder is installed no box is shown; it answers instead.
 using Responder = std::function<Reply(const Request&)>;

@@ -21,7 +21,10 @@ ScopedDialogs::~ScopedDialogs()
     Dialogs::clearHistory();
 }
 
-void ScopedDialogs::queue(Dialogs::Answer answer, const QString& text) { m_queue.append({answer, text}); }
+void ScopedDialogs::queue(Dialogs::Answer answer, const QString& text, int filterIndex)
+{
+    m_queue.append({answer, text, filterIndex});
+}
 
 QStringList ScopedDialogs::texts() const
 {

@@ -16,7 +16,7 @@ public:
     ScopedDialogs(const ScopedDialogs&) = delete;
     ScopedDialogs& operator=(const ScopedDialogs&) = delete;
 
-    void queue(Dialogs::Answer answer, const QString& text = {});
+    void queue(Dialogs::Answer answer, const QString& text = {}, int filterIndex = 1);
     // The answer when the queue is empty: Yes for Yes/No questions, OK otherwise.
     void setDefault(Dialogs::Reply reply) { m_default = reply; m_hasDefault = true; }
 

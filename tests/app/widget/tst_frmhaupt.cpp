@@ -344,15 +344,17 @@ private Q_SLOTS:
         w.show();
         QTRY_VERIFY(!Variablen::bProgInit);
         w.cmdTab->setCurrentIndex(0);
-        QList<QPoint> shownAt;
+        QList<QRect> shownAt;
         int hidden = 0;
-        w.editor().show = [&](const QPoint& p) { shownAt << p; };
+        w.editor().show = [&](const QRect& r) { shownAt << r; };
         w.editor().hide = [&] { ++hidden; };
 
         QTabBar* strip = w.cmdTab->tabBar();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
         QCOMPARE(shownAt.size(), 1);
-        QCOMPARE(shownAt.first(), w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height())));
+        QCOMPARE(shownAt.first().topLeft(), w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height())));
+        QCOMPARE(shownAt.first().width(), w.cmdTab->width());
+        QCOMPARE(shownAt.first().bottom(), w.cmdTab->mapToGlobal(QPoint(0, w.cmdTab->height() - 1)).y());
 
         QTest::mouseClick(&w, Qt::LeftButton, {}, QPoint(w.width() - 2, w.height() - 2));
         QCOMPARE(hidden, 1);

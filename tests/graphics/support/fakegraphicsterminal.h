@@ -17,6 +17,7 @@ public:
     long long freeEeprom = 30000;
     double pixelThreshold = 95000; // BMPinPixelabVer
     bool busy = false;
+    bool portOpen = true;
 
     QByteArray Getpara(QByteArray& query) override
     {
@@ -26,12 +27,15 @@ public:
     }
     bool SendCommand(QByteArray& cmd, bool, bool waitAck) override
     {
+        if (!portOpen)
+            return true;
         sent.append(cmd);
         if (waitAck)
             cmd = sendError;
         return !sendError.isEmpty();
     }
     bool Busy() override { return busy; }
+    bool PortOpen() override { return portOpen; }
     long long GetEEpromBytes() override { return freeEeprom; }
     bool BitmapWidthInPixels(double v) override { return v <= 90000 || v >= pixelThreshold; }
 };
