@@ -12,6 +12,7 @@ public:
 
     QByteArrayList queries;
     QByteArrayList sent;
+    QList<bool> waitedForAck; // per sent command
     QByteArray versionReply = "90512";
     QByteArray sendError;          // error text of SendCommand; empty = success
     long long freeEeprom = 30000;
@@ -30,6 +31,7 @@ public:
         if (!portOpen)
             return true;
         sent.append(cmd);
+        waitedForAck.append(waitAck);
         if (waitAck)
             cmd = sendError;
         return !sendError.isEmpty();
