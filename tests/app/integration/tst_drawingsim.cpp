@@ -1,0 +1,241 @@
+// A drawing from the real window to the virtual terminal: "neu", drawing with the mouse, "Send",
+// files, command text, macro and immediate sending, with the bytes on the line and the
+// terminal's display as the user and the terminal see them.
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QFile>
+#include <QLabel>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ui/frmhaupt.h"
+#include "graphics/drawing.h"
+#include "graphics/ui/display.h"
+#include "graphics/ui/frmgrafik.h"
+#include "link/link.h"
+#include "link/variablen.h"
+#include "platform/database.h"
+#include "platform/serialport.h"
+#include "sim/zebusim.h"
+#include "tests/support/scopeddialogs.h"
+
+namespace {
+int blackPixels(const QImage& image)
+{
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+
+// Pixels where the two pictures differ in black and white.
+int differing(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
+    return n;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+class tst_drawingsim : public QObject {
+    Q_OBJECT
+    zebu::ZebuSim* sim = nullptr;
+    ScopedDialogs* boxes = nullptr;
+    frmhaupt* w = nullptr;
+    graphics::frmGrafik* grafik = nullptr;
+    QTemporaryDir dir;
+
+    graphics::Display* display() const { return grafik->display(); }
+    graphics::Drawing& drawing() const { return grafik->display()->drawing(); }
+
+    void drag(QPoint a, QPoint b)
+    {
+        QWidget* vp = display()->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, display()->viewportPointOf(a));
+        QTest::mouseMove(vp, display()->viewportPointOf(b));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, display()->viewportPointOf(b));
+    }
+    // A filled rectangle, an ellipse and a line, drawn with the mouse.
+    void drawWithTheMouse()
+    {
+        grafik->toolbarButton(3)->trigger();
+        drag({10, 5}, {50, 30});
+        grafik->toolbarButton(4)->trigger();
+        drag({120, 2}, {160, 40});
+        grafik->toolbarButton(6)->trigger();
+        drag({60, 0}, {100, 63});
+    }
+    // What "Send" puts on the line, from the clear of the display on.
+    void sendAndCapture()
+    {
+        sim->clearReceived();
+        w->toolbarButton(10)->click();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        sim = new zebu::ZebuSim;
+        QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
+        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
+        boxes = new ScopedDialogs;
+        w = new frmhaupt({"varnu"});
+        w->show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        QVERIFY(Link::instance().com1()->PortOpen());
+        w->cmdTab->setCurrentIndex(0);
+        grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
+        QVERIFY(grafik);
+        w->toolbarButton(6)->click(); // "neu" shows the editor
+        QVERIFY(QTest::qWaitForWindowExposed(grafik));
+        QTRY_COMPARE(sim->received().right(8), QByteArray("\x1bGC\x1b!C0;"));
+        Dialogs::clearHistory(); // start-up boxes are not this test's
+    }
+    void cleanup()
+    {
+        QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro WHERE Typ = 'Grafik'"));
+        delete w;
+        w = nullptr;
+        delete boxes;
+        delete sim;
+        qunsetenv("VARNU_COM1");
+    }
+
+    void drawnWithTheMouseSentWithSendShownOnTheTerminal()
+    {
+        drawWithTheMouse();
+        QCOMPARE(drawing().objects().size(), 3);
+        const QByteArray sequence = grafik->CreateMakrosequenz();
+        sendAndCapture();
+        QVERIFY(sequence.startsWith("<ESC>GP 50, 33;<ESC>GfR 10, 58;"));
+        QTRY_COMPARE(sim->received(), QByteArray("\x1bGC") + QByteArray(sequence).replace("<ESC>", "\x1b"));
+
+        // The picture the editor saves of the drawing is what the terminal shows.
+        const QString bmp = dir.filePath("bild.BMP");
+        boxes->queue(Dialogs::Answer::Ok, bmp, 2);
+        w->toolbarButton(8)->click();
+        const QImage saved(bmp, "BMP");
+        QCOMPARE(saved.size(), QSize(240, 64));
+        QVERIFY(blackPixels(saved) > 500);
+        QTRY_COMPARE(differing(sim->display(), saved), 0);
+    }
+
+    void newClearsTheTerminalAndTheCanvas()
+    {
+        drawWithTheMouse();
+        sendAndCapture();
+        QTRY_VERIFY(blackPixels(sim->display()) > 0);
+        sim->clearReceived();
+        w->toolbarButton(6)->click();
+        QTRY_COMPARE(sim->received(), QByteArray("\x1bGC\x1b!C0;"));
+        QCOMPARE(drawing().objects().size(), 0);
+        QTRY_COMPARE(blackPixels(sim->display()), 0);
+    }
+
+    void savedLoadedAndSentGivesTheSameBytes()
+    {
+        drawWithTheMouse();
+        grafik->CreateTouchbutton();
+        sendAndCapture();
+        QTRY_VERIFY(sim->received().endsWith("\x1bPH1;"));
+        const QByteArray sentBefore = sim->received();
+
+        const QString path = dir.filePath("zeichnung.wmf");
+        boxes->queue(Dialogs::Answer::Ok, path, 1);
+        w->menuAction("mnuDateisave")->trigger();
+        auto* name = grafik->findChild<QLabel*>("lblGrafikfilename");
+        QCOMPARE(name->text(), QStringLiteral("zeichnung.wmf"));
+        QCOMPARE(name->property("tag").toString(), path);
+
+        w->toolbarButton(6)->click();
+        QCOMPARE(drawing().objects().size(), 0);
+        boxes->queue(Dialogs::Answer::Ok, path);
+        w->toolbarButton(7)->click();
+        QCOMPARE(drawing().objects().size(), 4);
+        sendAndCapture();
+        QTRY_COMPARE(sim->received(), sentBefore);
+
+        // Saving again goes to the known file without a dialog; "speichern als" always asks.
+        const int asked = int(boxes->requests().size());
+        w->toolbarButton(8)->click();
+        QCOMPARE(int(boxes->requests().size()), asked);
+        w->menuAction("mnuDateisaveas")->trigger(); // cancelled: nothing written
+        QCOMPARE(int(boxes->requests().size()), asked + 1);
+    }
+
+    void commandTextAndMacroHoldTheSentSequence()
+    {
+        drawWithTheMouse();
+        const QByteArray sequence = grafik->CreateMakrosequenz();
+        const QString text = dir.filePath("befehle.txt");
+        boxes->queue(Dialogs::Answer::Ok, text);
+        w->toolbarButton(2)->click();
+        QCOMPARE(fileBytes(text), QByteArray(sequence).replace("<ESC>", "\x1b") + "\r\n");
+
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("Startbild"));
+        w->toolbarButton(11)->click();
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT Typ, Nr_im_Display, Wert FROM Makro WHERE Bezeichnung = 'Startbild'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Grafik"));
+        QCOMPARE(q.value(1).toInt(), -1);
+        QCOMPARE(q.value(2).toString(), QString::fromLatin1(sequence));
+    }
+
+    void sendWithTheLineClosedPointsToTheInterfacePage()
+    {
+        Link::instance().com1()->setPortOpen(false);
+        w->toolbarButton(10)->click();
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("stellen Sie zuerst eine Schnittstelle ein ")});
+        QCOMPARE(w->cmdTab->currentIndex(), 1);
+    }
+
+    void immediateSendingSendsAChangeOnce()
+    {
+        w->menuAction("mnuOptionenSofortSenden")->trigger();
+        QVERIFY(grafik->tmrDisplayChange().isActive());
+        QTRY_VERIFY(!Variablen::bZeichnungGeaendert);
+        sim->clearReceived();
+        grafik->toolbarButton(2)->trigger();
+        drag({100, 10}, {140, 30});
+        QTRY_VERIFY_WITH_TIMEOUT(sim->received().startsWith("\x1bGC"), 3000);
+        QTRY_VERIFY(sim->received().endsWith("\x1bGR 100, 53;"));
+        const QByteArray once = sim->received();
+        // No change, nothing more: two further ticks pass without a byte.
+        QSignalSpy ticks(&grafik->tmrDisplayChange(), &QTimer::timeout);
+        QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 2, 3000);
+        QCOMPARE(sim->received(), once);
+        w->menuAction("mnuOptionenSofortSenden")->trigger();
+    }
+
+    void pasteAddsTheClipboardText()
+    {
+        QGuiApplication::clipboard()->setText(QStringLiteral("Hallo"));
+        w->menuAction("mnuBearbeitenInsert")->trigger();
+        QCOMPARE(drawing().objects().size(), 1);
+        const graphics::DrawObject& o = drawing().objects().first();
+        QCOMPARE(o.kind, int(graphics::KindText));
+        QCOMPARE(o.text, QStringLiteral("Hallo"));
+        QCOMPARE(QPoint(o.x1, o.y1), QPoint(10, 10));
+        QVERIFY(grafik->isVisible());
+    }
+};
+
+QTEST_MAIN(tst_drawingsim)
+#include "tst_drawingsim.moc"
