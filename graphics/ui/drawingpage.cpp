@@ -6,6 +6,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScopeGuard>
 #include <QWidget>
 
 namespace graphics {
@@ -45,16 +46,42 @@ void DrawingPage::setBusHandover(BusHandover handover)
         m_commands->setBusHandover(m_bus);
 }
 
-bool DrawingPage::toolbar(int index) { return commands().cmdToolbar_Click(CmdToolbar(index)); }
+template <class F> auto DrawingPage::guarded(F&& action)
+{
+    ++m_depth;
+    const auto leave = qScopeGuard([this] {
+        if (--m_depth == 0 && m_unloadPending)
+            unload();
+    });
+    return action();
+}
 
-void DrawingPage::send() { commands().send(); }
+bool DrawingPage::toolbar(int index)
+{
+    return guarded([&] { return commands().cmdToolbar_Click(CmdToolbar(index)); });
+}
+
+void DrawingPage::send()
+{
+    guarded([&] { commands().send(); });
+}
 
 void DrawingPage::forgetFileName() { commands().forgetFileName(); }
 
-void DrawingPage::mnuBearbeitenInsert_Click() { commands().mnuBearbeitenInsert_Click(QGuiApplication::clipboard()->mimeData()); }
+void DrawingPage::mnuBearbeitenInsert_Click()
+{
+    guarded([&] { commands().mnuBearbeitenInsert_Click(QGuiApplication::clipboard()->mimeData()); });
+}
 
 void DrawingPage::unload()
 {
+    if (m_depth > 0) {
+        m_unloadPending = true;
+        if (m_editor)
+            m_editor->hide();
+        return;
+    }
+    m_unloadPending = false;
     m_commands.reset();
     delete m_editor.data();
 }

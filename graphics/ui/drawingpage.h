@@ -54,7 +54,13 @@ private:
     void insertPicture(const QImage& picture) override;
     void SaveBMPinEEProm() override;
 
+    // Runs an action; an unload asked for meanwhile (the window closed during a terminal wait
+    // inside it) is carried out once the outermost action has returned.
+    template <class F> auto guarded(F&& action);
+
     MainWindow m_main;
+    int m_depth = 0;
+    bool m_unloadPending = false;
     QPointer<frmGrafik> m_editor;
     std::unique_ptr<DrawingCommands> m_commands;
     BusHandover m_bus;

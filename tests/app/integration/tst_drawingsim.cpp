@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -81,17 +82,21 @@ class tst_drawingsim : public QObject {
         grafik->toolbarButton(6)->trigger();
         drag({60, 0}, {100, 63});
     }
-    // What "Send" puts on the line, from the clear of the display on.
+    // "Send", until the terminal has taken the whole text.
     void sendAndCapture()
     {
+        const QByteArray expected = "\x1bGC" + grafik->CreateMakrosequenz().replace("<ESC>", "\x1b");
         sim->clearReceived();
         w->toolbarButton(10)->click();
+        QTRY_COMPARE(sim->received(), expected);
     }
 
 private Q_SLOTS:
     void init()
     {
-        sim = new zebu::ZebuSim;
+        zebu::SimConfig config;
+        config.baudPace = true; // the line takes its time, as a real one does
+        sim = new zebu::ZebuSim(config);
         QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
         qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
         boxes = new ScopedDialogs;
@@ -109,7 +114,8 @@ private Q_SLOTS:
     }
     void cleanup()
     {
-        QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro WHERE Typ = 'Grafik'"));
+        if (Database::connection().isOpen())
+            QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro WHERE Typ = 'Grafik'"));
         delete w;
         w = nullptr;
         delete boxes;
@@ -122,9 +128,8 @@ private Q_SLOTS:
         drawWithTheMouse();
         QCOMPARE(drawing().objects().size(), 3);
         const QByteArray sequence = grafik->CreateMakrosequenz();
-        sendAndCapture();
         QVERIFY(sequence.startsWith("<ESC>GP 50, 33;<ESC>GfR 10, 58;"));
-        QTRY_COMPARE(sim->received(), QByteArray("\x1bGC") + QByteArray(sequence).replace("<ESC>", "\x1b"));
+        sendAndCapture();
 
         // The picture the editor saves of the drawing is what the terminal shows.
         const QString bmp = dir.filePath("bild.BMP");
@@ -153,8 +158,8 @@ private Q_SLOTS:
         drawWithTheMouse();
         grafik->CreateTouchbutton();
         sendAndCapture();
-        QTRY_VERIFY(sim->received().endsWith("\x1bPH1;"));
         const QByteArray sentBefore = sim->received();
+        QVERIFY(sentBefore.endsWith("\x1bPH1;"));
 
         const QString path = dir.filePath("zeichnung.wmf");
         boxes->queue(Dialogs::Answer::Ok, path, 1);
@@ -169,7 +174,7 @@ private Q_SLOTS:
         w->toolbarButton(7)->click();
         QCOMPARE(drawing().objects().size(), 4);
         sendAndCapture();
-        QTRY_COMPARE(sim->received(), sentBefore);
+        QCOMPARE(sim->received(), sentBefore);
 
         // Saving again goes to the known file without a dialog; "speichern als" always asks.
         const int asked = int(boxes->requests().size());
@@ -222,6 +227,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ticks.size(), 2, 3000);
         QCOMPARE(sim->received(), once);
         w->menuAction("mnuOptionenSofortSenden")->trigger();
+    }
+
+    void closingWhileSendingEndsCleanly()
+    {
+        QImage noise(200, 60, QImage::Format_RGB32);
+        for (int y = 0; y < noise.height(); ++y)
+            for (int x = 0; x < noise.width(); ++x)
+                noise.setPixel(x, y, (x * 7 + y * 13) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
+        grafik->insertPicture(noise); // some 3000 characters: more than a second on the line
+        Variablen::dFirmwareVersion = 10800; // no version query before the bitmap
+        QPointer<graphics::frmGrafik> editor(grafik);
+        // Runs at the first pass of the event loop inside the send.
+        QTimer::singleShot(0, w, [this] {
+            QVERIFY(w->ctlSendIndicator->isVisible());
+            w->close();
+        });
+        w->toolbarButton(10)->click();
+        QVERIFY(!editor); // unloaded once the send had returned
+        QVERIFY(!w->ctlSendIndicator->isVisible());
+        QVERIFY(!Link::instance().com1()->PortOpen());
     }
 
     void pasteAddsTheClipboardText()
