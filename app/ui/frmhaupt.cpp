@@ -248,7 +248,7 @@ bool frmhaupt::busOperationActive() const
 void frmhaupt::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
+    if (cmdTab && cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
         m_editor.place(editorArea());
 }
 
