@@ -338,6 +338,31 @@ private Q_SLOTS:
         QVERIFY(!gone); // unloaded with the main window
     }
 
+    void editorFollowsTheMainWindowAndComesBackAfterTheAboutBox()
+    {
+        frmhaupt w({"varnu"});
+        w.show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        w.cmdTab->setCurrentIndex(0);
+        QTabBar* strip = w.cmdTab->tabBar();
+        QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
+        auto* grafik = w.findChild<graphics::frmGrafik*>("frmGrafik");
+        QVERIFY(grafik->isVisible());
+        const auto pageTop = [&] { return w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height())); };
+
+        w.move(w.pos() + QPoint(40, 30));
+        QTRY_COMPARE(grafik->geometry().topLeft(), pageTop());
+        w.resize(w.width() + 120, w.height() + 60);
+        QTRY_COMPARE(grafik->width(), w.cmdTab->width());
+        QCOMPARE(grafik->geometry().bottom(), w.cmdTab->mapToGlobal(QPoint(0, w.cmdTab->height() - 1)).y());
+
+        w.menuAction("mnuHilfe_about")->trigger();
+        QVERIFY(!grafik->isVisible());
+        w.aboutBox()->close();
+        QTRY_VERIFY(grafik->isVisible());
+        QCOMPARE(grafik->geometry().topLeft(), pageTop());
+    }
+
     void editorWindowShownBelowTheTabStripAndHiddenByTheWindow()
     {
         frmhaupt w({"varnu"});
