@@ -143,7 +143,8 @@ struct DcState {
 };
 
 // A device-independent bitmap (info header, colour table, bits) as an image.
-std::optional<QImage> readDib(Params& p, QString& error)
+// pixelBudget: what the bitmaps read so far leave of WmfMaxBitmapPixels.
+std::optional<QImage> readDib(Params& p, QString& error, qint64 pixelBudget)
 {
     const qsizetype start = p.pos();
     const quint32 headerSize = p.u32();
@@ -165,6 +166,10 @@ std::optional<QImage> readDib(Params& p, QString& error)
     const qint64 height = rawHeight < 0 ? -qint64(rawHeight) : qint64(rawHeight);
     if (width <= 0 || height <= 0 || width > WmfMaxPixels || height > WmfMaxPixels) {
         error = QStringLiteral("Bitmap im Metafile ist zu groß oder leer.");
+        return std::nullopt;
+    }
+    if (qint64(width) * height > pixelBudget) {
+        error = QStringLiteral("Metafile enthält zu viele Bitmaps.");
         return std::nullopt;
     }
     if (compression != 0 || !(bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32)) {
@@ -237,6 +242,7 @@ private:
     DcState m_dc;
     QList<DcState> m_saved;
     QRectF m_extent; // of every point seen, when nothing else frames the picture
+    qint64 m_bitmapPixels = 0;
     QString m_error;
 };
 
@@ -544,9 +550,11 @@ bool Reader::record(quint16 function, Params& p)
         if (!p.ok())
             return fail(QStringLiteral("Metafile ist unvollständig."));
         QString error;
-        std::optional<QImage> img = readDib(p, error);
+        // One-bit bitmaps take 32 times the file's bytes once decoded: a budget for all of them.
+        std::optional<QImage> img = readDib(p, error, WmfMaxBitmapPixels - m_bitmapPixels);
         if (!img)
             return fail(error);
+        m_bitmapPixels += qint64(img->width()) * img->height();
         WmfShape s = shape(WmfShape::Bitmap);
         s.rect = QRectF(QPointF(x, y), QSizeF(destW, destH));
         s.image = *img;
@@ -762,11 +770,16 @@ QImage RenderWmf(const WmfPicture& pic, QSize size)
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const WmfShape& s : pic.shapes) {
-        const QRectF window = s.window >= 0 && s.window < pic.windows.size() ? pic.windows.at(s.window) : QRectF();
-        p.setTransform(windowTransform(window, pic.bounds, size));
+        p.setTransform(WmfTransform(pic, s.window, size));
         paintShape(p, s);
     }
     return img;
+}
+
+QTransform WmfTransform(const WmfPicture& pic, int window, QSize size)
+{
+    const QRectF w = window >= 0 && window < pic.windows.size() ? pic.windows.at(window) : QRectF();
+    return windowTransform(w, pic.bounds, size);
 }
 
 } // namespace graphics

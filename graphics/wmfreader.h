@@ -10,6 +10,7 @@
 #include <QPointF>
 #include <QRectF>
 #include <QString>
+#include <QTransform>
 #include <optional>
 
 namespace graphics {
@@ -53,9 +54,13 @@ struct WmfResult {
 [[nodiscard]] WmfResult ReadWmf(const QByteArray& data);
 // Plays the shapes onto a white image of the given size.
 [[nodiscard]] QImage RenderWmf(const WmfPicture& picture, QSize size);
+// Maps the logical coordinates of shapes drawn under the given window (WmfShape::window) onto
+// an image of the given size that shows the picture's frame.
+[[nodiscard]] QTransform WmfTransform(const WmfPicture& picture, int window, QSize size);
 
 constexpr int WmfMaxPixels = 4096;        // largest side of a rendered metafile or embedded bitmap
 constexpr int WmfMaxShapes = 200000;
+constexpr qint64 WmfMaxBitmapPixels = 2LL * WmfMaxPixels * WmfMaxPixels; // all embedded bitmaps together
 constexpr int WmfMaxStateDepth = 256;
 
 } // namespace graphics
