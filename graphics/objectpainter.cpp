@@ -1,5 +1,7 @@
 #include "objectpainter.h"
 
+#include "terminalraster.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -56,6 +58,31 @@ QBrush brushOf(const DrawObject& o)
 constexpr double Nudge = 1.0 / 32;
 QPointF centre(QPoint p) { return QPointF(p.x() + 0.5 - Nudge, p.y() + 0.5 + Nudge); }
 
+// A one-pixel pen draws lines and ellipses pixel for pixel as the terminal does.
+bool thinPen(const DrawObject& o) { return std::round(o.penWidth) <= 1; }
+
+void paintTerminalEllipse(QPainter& p, const DrawObject& o, const QRectF& box)
+{
+    const TerminalEllipse e = terminalEllipse(o.x1, o.y1, o.x2, o.y2);
+    if (e.rx == 0 || e.ry == 0) {
+        const QColor colour = toQColor(o.penColor);
+        rasterLine(e.centre - QPoint(e.rx, -e.ry), e.centre + QPoint(e.rx, -e.ry),
+                   [&](int x, int y) { p.fillRect(x, y, 1, 1, colour); });
+        return;
+    }
+    if (o.fillStyle == FillSolid) {
+        const QColor fill = toQColor(o.fillColor);
+        rasterEllipse(e.centre, e.rx, e.ry, true, [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, fill); });
+    } else if (o.fillStyle != FillNone) {
+        p.save();
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(box);
+        p.restore();
+    }
+    const QColor pen = toQColor(o.penColor);
+    rasterEllipse(e.centre, e.rx, e.ry, false, [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, pen); });
+}
+
 // Pictures and texts are stored top row first; the canvas counts y upwards.
 void withUprightBox(QPainter& p, const DrawObject& o, auto&& paint)
 {
@@ -82,6 +109,12 @@ void paintObject(QPainter& p, const DrawObject& o)
             p.drawPoint(centre(o.points.first()));
             return;
         }
+        if (thinPen(o)) {
+            const QColor colour = toQColor(o.penColor);
+            for (qsizetype i = 1; i < o.points.size(); ++i)
+                rasterLine(o.points.at(i - 1), o.points.at(i), [&](int x, int y) { p.fillRect(x, y, 1, 1, colour); });
+            return;
+        }
         QPolygonF poly;
         poly.reserve(o.points.size());
         for (QPoint pt : o.points)
@@ -96,6 +129,8 @@ void paintObject(QPainter& p, const DrawObject& o)
         const QRectF r(centre(QPoint(o.x1, o.y1)), centre(QPoint(o.x2, o.y2)));
         if (o.kind == KindRectangle)
             p.drawRect(r);
+        else if (thinPen(o))
+            paintTerminalEllipse(p, o, r);
         else
             p.drawEllipse(r);
         return;

@@ -169,6 +169,7 @@ private Q_SLOTS:
         QCOMPARE(name->property("tag").toString(), path);
 
         w->toolbarButton(6)->click();
+        QTRY_VERIFY(sim->received().endsWith("\x1bGC\x1b!C0;"));
         QCOMPARE(drawing().objects().size(), 0);
         boxes->queue(Dialogs::Answer::Ok, path);
         w->toolbarButton(7)->click();

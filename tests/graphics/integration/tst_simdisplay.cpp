@@ -2,6 +2,7 @@
 // exactly the pixels the editor renders, and the touch key is defined with its settings.
 #include <QTest>
 
+#include "graphics/createpic.h"
 #include "graphics/drawing.h"
 #include "graphics/ui/display.h"
 #include "graphics/ui/frmgrafik.h"
@@ -11,9 +12,74 @@
 
 using namespace graphics;
 
+namespace {
+// The drawing as the editor paints it, in terminal pixels (row 0 at the top).
+QImage editorPixels(Drawing& d)
+{
+    QImage expected(240, 64, QImage::Format_RGB32);
+    expected.fill(Qt::white);
+    for (int i = 0; i < d.objects().size(); ++i) {
+        d.setCurrentTopLevel(i);
+        const DrawObject& o = d.current();
+        const QImage part = d.renderCurrent(o.width(), o.height());
+        for (int y = 0; y < part.height(); ++y)
+            for (int x = 0; x < part.width(); ++x)
+                if (qGray(part.pixel(x, y)) < 128 && QRect(0, 0, 240, 64).contains(o.x1 + x, 63 - o.y2 + y))
+                    expected.setPixel(o.x1 + x, 63 - o.y2 + y, qRgb(0, 0, 0));
+    }
+    return expected;
+}
+
+int differingPixels(const zebu::Terminal& terminal, const QImage& expected)
+{
+    int n = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 240; ++x)
+            n += terminal.display().pixel(x, y) != (qGray(expected.pixel(x, y)) < 128);
+    return n;
+}
+} // namespace
+
 class tst_simdisplay : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Lines and ellipses of every slope and parity: the editor sets the pixels the terminal sets.
+    void linesAndEllipsesAsTheTerminalDrawsThem_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QRect>("box"); // line: from top-left to bottom-right corner of the points
+        QTest::addColumn<bool>("filled");
+        QTest::newRow("steep line") << int(KindLine) << QRect(QPoint(60, 0), QPoint(100, 63)) << false;
+        QTest::newRow("shallow line") << int(KindLine) << QRect(QPoint(3, 10), QPoint(230, 17)) << false;
+        QTest::newRow("diagonal line") << int(KindLine) << QRect(QPoint(0, 0), QPoint(63, 63)) << false;
+        QTest::newRow("ellipse, odd sizes") << int(KindEllipse) << QRect(QPoint(10, 10), QPoint(30, 40)) << false;
+        QTest::newRow("ellipse, even sizes") << int(KindEllipse) << QRect(QPoint(120, 2), QPoint(160, 40)) << false;
+        QTest::newRow("filled ellipse") << int(KindEllipse) << QRect(QPoint(50, 5), QPoint(111, 60)) << true;
+        QTest::newRow("flat ellipse") << int(KindEllipse) << QRect(QPoint(20, 30), QPoint(90, 31)) << false;
+        QTest::newRow("tiny ellipse") << int(KindEllipse) << QRect(QPoint(200, 20), QPoint(203, 23)) << false;
+    }
+    void linesAndEllipsesAsTheTerminalDrawsThem()
+    {
+        QFETCH(int, kind);
+        QFETCH(QRect, box);
+        QFETCH(bool, filled);
+        Drawing d;
+        DrawObject o;
+        o.kind = kind;
+        if (kind == KindLine)
+            o.points = {box.topLeft(), box.bottomRight()};
+        o.x1 = box.left(), o.y1 = box.top(), o.x2 = box.right(), o.y2 = box.bottom();
+        o.fillStyle = filled ? FillSolid : FillNone;
+        o.updateBox();
+        d.setObjects({o});
+        QStringList messages;
+        const QByteArray sequence = CreateMakrosequenz(d, messages);
+        zebu::Terminal terminal;
+        terminal.feed(Main::ExpandEsc(Variablen::sESC + "GC" + sequence), 0);
+        QCOMPARE(differingPixels(terminal, editorPixels(d)), 0);
+    }
+
+
     void drawingAppearsOnTheTerminal()
     {
         Variablen::dFirmwareVersion = 10800; // pixel-width bitmaps, no query
