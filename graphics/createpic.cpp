@@ -115,23 +115,23 @@ QByteArray CreatePic(Drawing& d, QStringList& messages)
             d.MoveNext();
         }
         const int h = d.MaxY();
-        int mode = DrawModeNormal;
+        DrawModeCode mode = DrawModeCode::Normal;
         d.MoveFirst();
         for (int i = 0; i < n; ++i) {
-            const int kind = d.ObjKind();
-            if (kind != KindGroup && d.DrawMode() != mode) {
+            const ObjKindCode kind = d.ObjKind();
+            if (kind != ObjKindCode::Group && d.DrawMode() != mode) {
                 mode = d.DrawMode();
-                if (mode == DrawModeNormal)
+                if (mode == DrawModeCode::Normal)
                     result += esc("GM0;");
-                else if (mode == DrawModeAlternate)
+                else if (mode == DrawModeCode::Alternate)
                     result += esc("GM1;");
             }
             switch (kind) {
-            case KindLine:
+            case ObjKindCode::Line:
                 result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
                 result += point("GL", d.Point(1).x(), i16(h - (long long)d.Point(1).y()));
                 break;
-            case KindRectangle: {
+            case ObjKindCode::Rectangle: {
                 const QString tag = d.ObjTag();
                 if (tag.isEmpty()) {
                     result += point("GP", d.X2(), i16(h - (long long)d.Y2()));
@@ -141,30 +141,30 @@ QByteArray CreatePic(Drawing& d, QStringList& messages)
                 }
                 break;
             }
-            case KindEllipse: {
+            case ObjKindCode::Ellipse: {
                 const int rx = i16((d.X2() - (long long)d.X1()) / 2);
                 const int ry = i16((d.Y2() - (long long)d.Y1()) / 2);
                 result += point("GP", i16(d.X1() + (long long)rx), i16(h - (long long)d.Y2() + ry));
                 result += esc(d.FillStyle() == FillSolid ? "GfE" : "GE") + FormatS(rx) + "," + FormatS(ry) + ";";
                 break;
             }
-            case KindPolyline: {
+            case ObjKindCode::Polyline: {
                 const int count = d.PointCount();
                 result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
                 for (int p = 1; p < count; ++p)
                     result += point("GL", d.Point(p).x(), i16(h - (long long)d.Point(p).y()));
                 break;
             }
-            case KindText:
+            case ObjKindCode::Text:
                 result += bitmapObject(d, h, messages);
                 break;
-            case KindPicture:
+            case ObjKindCode::Picture:
                 if (d.ObjTag().isEmpty())
                     result += bitmapObject(d, h, messages);
                 else
                     result += terminalText(d, h);
                 break;
-            case KindGroup:
+            case ObjKindCode::Group:
                 d.OpenObject();
                 result += CreatePic(d, messages);
                 d.MoveFirst();

@@ -3,6 +3,7 @@
 #include "display.h"
 #include "graphics/bitmapconversion.h"
 #include "graphics/createpic.h"
+#include "graphics/grafiktoolbar.h"
 #include "graphics/grafikvariablen.h"
 #include "graphics/logging.h"
 #include "graphics/objectpainter.h"
@@ -313,7 +314,7 @@ void frmGrafik::readStoredSettings(int& displayx, int& displayy)
 void frmGrafik::Form_Load()
 {
     Variablen::bErsterPaint = true;
-    m_display->setTool(Display::ToolSelect);
+    m_display->setTool(ToolCode::Select);
     m_minimumSize = QSize(std::max(minimumSizeHint().width(), 400), std::max(minimumSizeHint().height(), 200));
     int displayx = 240, displayy = 64;
     readStoredSettings(displayx, displayy);
@@ -403,52 +404,45 @@ void frmGrafik::ApplyResolution(int x, int y)
 void frmGrafik::applyNewObjectDefaults()
 {
     Drawing& d = m_display->drawing();
-    const int remembered = d.SelectionState();
-    d.setSelectionState(4);
+    const SelectionStateCode remembered = d.SelectionState();
+    d.setSelectionState(SelectionStateCode::Defaults);
     d.setFillStyle(Variablen::bGefuellt ? FillSolid : FillNone);
     QAction* mode = m_grafikButtons.at(19);
     if (mode->isChecked()) {
         mode->setIcon(image(20));
-        d.setDrawMode(DrawModeAlternate);
+        d.setDrawMode(DrawModeCode::Alternate);
     } else {
         mode->setIcon(image(21));
-        d.setDrawMode(DrawModeNormal);
+        d.setDrawMode(DrawModeCode::Normal);
     }
     d.setSelectionState(remembered);
 }
 
 void frmGrafik::ctlToolbarGrafik_ButtonClick(int i)
 {
+    const std::optional<GrafikButton> button = grafikButton(i);
     Drawing& d = m_display->drawing();
     d.beginStep(m_grafikButtons.value(i) ? m_grafikButtons.at(i)->text() : QString());
     try {
-        switch (i) {
-        case 1: SetSelectMode(); break;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            Variablen::bGefuellt = i == 3 || i == 5;
-            m_display->setTool(i <= 3 ? Display::ToolRectangle : Display::ToolEllipse);
+        switch (button ? grafikButtonAction(*button).action : ButtonAction::DrawModeSwitch) {
+        case ButtonAction::SelectTool: SetSelectMode(); break;
+        case ButtonAction::DrawTool: {
+            const GrafikButtonAction a = grafikButtonAction(*button);
+            if (a.fill != FillChoice::Keep)
+                Variablen::bGefuellt = a.fill == FillChoice::Filled;
+            m_display->setTool(a.tool);
             m_grafikButtons.at(i)->setChecked(true);
             break;
-        case 6:
-            m_display->setTool(Display::ToolLine);
-            m_grafikButtons.at(i)->setChecked(true);
-            break;
-        case 7:
-            m_display->setTool(Display::ToolPolyline);
-            m_grafikButtons.at(i)->setChecked(true);
-            break;
-        case 8: {
+        }
+        case ButtonAction::AddText: {
             const QString answer = Dialogs::InputBox(QStringLiteral("Bitte Text eingeben :"));
             if (answer.isEmpty()) {
                 SetSelectMode();
                 break;
             }
             if (m_fontButtons.at(1)->isChecked()) {
-                m_display->setTool(Display::ToolProgram);
-                d.AddObject(QStringLiteral("10 10"), KindText);
+                m_display->setTool(ToolCode::Program);
+                d.AddObject(QStringLiteral("10 10"), AddKindCode::Text);
                 d.setFontName(m_cboFontName->currentText());
                 d.setFontSize(Val(m_cboFontSize->currentText()) / 10);
                 d.setFontBold(m_fontButtons.at(2)->isChecked());
@@ -465,7 +459,7 @@ void frmGrafik::ctlToolbarGrafik_ButtonClick(int i)
             }
             break;
         }
-        case 9: {
+        case ButtonAction::AddPicture: {
             const QString path = Dialogs::OpenFileName(QStringLiteral("Bilddateien |*.bmp|Metafile |*.wmf|Icons |*.ico"),
                                                        QStringLiteral("Bild laden"));
             if (path.isEmpty()) {
@@ -480,7 +474,7 @@ void frmGrafik::ctlToolbarGrafik_ButtonClick(int i)
             }
             m_imgTemp3 = load.image;
             d.NewPicture = m_imgTemp3;
-            d.AddObject(QStringLiteral("0 0 60 60"), 12);
+            d.AddObject(QStringLiteral("0 0 60 60"), AddKindCode::Picture);
             const int w = m_imgTemp3.width(), h = m_imgTemp3.height();
             // At its own size, pixel for pixel: the last column is w - 1.
             if (w <= m_display->MaxX() && h <= m_display->MaxY())
@@ -488,26 +482,19 @@ void frmGrafik::ctlToolbarGrafik_ButtonClick(int i)
             SetSelectMode();
             break;
         }
-        case 10: CreateTouchbutton(); break;
-        case 13:
-        case 14:
-        case 16:
-        case 17:
-        case 18:
-            if (d.SelectionState() != -1) {
-                static const int ops[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 0, 1, 6, 7};
-                if (i == 16)
-                    d.setSelectionState(2);
-                d.SelectionOp(ops[i]);
+        case ButtonAction::AddTouchKey: CreateTouchbutton(); break;
+        case ButtonAction::Selection: {
+            const GrafikButtonAction a = grafikButtonAction(*button);
+            const bool enough = a.need == SelectionNeed::Two ? d.ObjCount(2) >= 2
+                                                              : d.SelectionState() != SelectionStateCode::None;
+            if (enough) {
+                if (a.beforeGrouping)
+                    d.setSelectionState(SelectionStateCode::BeforeGrouping);
+                d.SelectionOp(a.op);
             }
             break;
-        case 15:
-            if (d.ObjCount(2) >= 2) {
-                d.setSelectionState(2);
-                d.SelectionOp(0);
-            }
-            break;
-        default: break;
+        }
+        case ButtonAction::DrawModeSwitch: break;
         }
         applyNewObjectDefaults();
     } catch (const VarnuError& e) {
@@ -548,7 +535,7 @@ void frmGrafik::ctlToolbarFont_ButtonClick(int index)
     Drawing& d = m_display->drawing();
     try {
         d.MoveToSelected();
-        if (!d.hasCurrent() || d.ObjKind() != KindText)
+        if (!d.hasCurrent() || d.ObjKind() != ObjKindCode::Text)
             return;
         const bool on = m_fontButtons.at(index)->isChecked();
         if (index == 2)
@@ -580,7 +567,7 @@ void frmGrafik::CreateTouchbutton()
     Drawing& d = m_display->drawing();
     d.beginStep(QStringLiteral("TouchTaste"));
     try {
-        d.setSelectionState(4);
+        d.setSelectionState(SelectionStateCode::Defaults);
         const qint32 fill = d.FillColor(), pen = d.PenColor();
         const double width = d.PenWidth();
         const int style = d.FillStyle();
@@ -588,17 +575,17 @@ void frmGrafik::CreateTouchbutton()
         d.setFillColor(16711680);
         d.setPenWidth(0.1);
         d.setPenColor(16711680);
-        d.setSelectionState(-1);
-        d.AddObject(QStringLiteral("50 50 109 79"), KindRectangle);
+        d.setSelectionState(SelectionStateCode::None);
+        d.AddObject(QStringLiteral("50 50 109 79"), AddKindCode::Rectangle);
         d.setObjTag(QStringLiteral("0/1/?"));
-        d.setSelectionState(4);
+        d.setSelectionState(SelectionStateCode::Defaults);
         d.setFillColor(fill);
         d.setPenColor(pen);
         d.setPenWidth(width);
         d.setFillStyle(style);
-        d.setSelectionState(-1);
+        d.setSelectionState(SelectionStateCode::None);
     } catch (const VarnuError& e) {
-        d.setSelectionState(-1);
+        d.setSelectionState(SelectionStateCode::None);
         qCDebug(lcGraphics) << "touch key" << e.description;
     }
     d.endStep();
@@ -611,13 +598,13 @@ void frmGrafik::SetSelectMode()
     QAction* select = m_grafikButtons.at(1);
     select->setChecked(true);
     select->setIcon(image(1));
-    m_display->setTool(Display::ToolSelect);
-    m_display->setInteraction(Display::InteractionNormal);
+    m_display->setTool(ToolCode::Select);
+    m_display->setInteraction(InteractionCode::Normal);
     Drawing& d = m_display->drawing();
     try {
-        if (d.hasCurrent() && d.ObjKind() == KindPicture && d.ObjTag().startsWith(QLatin1Char('1'))) {
+        if (d.hasCurrent() && d.ObjKind() == ObjKindCode::Picture && d.ObjTag().startsWith(QLatin1Char('1'))) {
             ShowFontControls(0);
-            m_display->setInteraction(Display::InteractionTerminalText);
+            m_display->setInteraction(InteractionCode::TerminalText);
             const QString tag = d.ObjTag();
             Variablen::bFontSync = true;
             auto digit = [&](int pos) { return pos <= tag.size() ? int(Val(tag.mid(pos - 1, 1))) : 0; };
@@ -640,16 +627,16 @@ void frmGrafik::OnCanvasPress()
 {
     Drawing& d = m_display->drawing();
     d.MoveToSelected();
-    m_display->setInteraction(Display::InteractionNormal);
+    m_display->setInteraction(InteractionCode::Normal);
     if (!d.hasCurrent())
         return;
     try {
-        const int kind = d.ObjKind();
-        if (kind == KindLine || kind == KindRectangle || kind == KindEllipse) {
-            const bool alternate = d.DrawMode() == DrawModeAlternate;
+        const ObjKindCode kind = d.ObjKind();
+        if (kind == ObjKindCode::Line || kind == ObjKindCode::Rectangle || kind == ObjKindCode::Ellipse) {
+            const bool alternate = d.DrawMode() == DrawModeCode::Alternate;
             m_grafikButtons.at(19)->setChecked(alternate);
             m_grafikButtons.at(19)->setIcon(image(alternate ? 20 : 21));
-        } else if (kind == KindText) {
+        } else if (kind == ObjKindCode::Text) {
             ShowFontControls(1);
             Variablen::bFontSync = true;
             m_cboFontName->setCurrentText(d.FontName());
@@ -658,8 +645,8 @@ void frmGrafik::OnCanvasPress()
             m_fontButtons.at(3)->setChecked(d.FontItalic());
             m_fontButtons.at(4)->setChecked(d.FontUnderline());
             Variablen::bFontSync = false;
-        } else if (kind == KindPicture && d.ObjTag().startsWith(QLatin1Char('1'))) {
-            m_display->setInteraction(Display::InteractionTerminalText);
+        } else if (kind == ObjKindCode::Picture && d.ObjTag().startsWith(QLatin1Char('1'))) {
+            m_display->setInteraction(InteractionCode::TerminalText);
         }
     } catch (const VarnuError&) {
         Variablen::bFontSync = false;
@@ -725,7 +712,7 @@ void frmGrafik::OnCanvasKeyDown(int keyCode)
     Drawing& d = m_display->drawing();
     if (keyCode == 13) {
         Variablen::bZeichnungGeaendert = true;
-    } else if (keyCode == 46 && d.SelectionState() >= 6) {
+    } else if (keyCode == 46 && selectionDeletable(d.SelectionState())) {
         d.DeleteSelected();
         Variablen::bZeichnungGeaendert = true;
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QCOMPARE(zoom->value(), 37);
         QCOMPARE(zoom->maximum(), 137);
         QCOMPARE(display()->ViewWidth(), 239LL * 37);
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         QCOMPARE(m_form->tmrDisplayChange().interval(), 1000);
     }
 
@@ -114,34 +114,34 @@ private Q_SLOTS:
     void drawEachTool_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<ObjKindCode>("kind");
         QTest::addColumn<int>("fill");
-        QTest::newRow("rectangle") << 2 << int(KindRectangle) << FillNone;
-        QTest::newRow("filled rectangle") << 3 << int(KindRectangle) << FillSolid;
-        QTest::newRow("ellipse") << 4 << int(KindEllipse) << FillNone;
-        QTest::newRow("filled ellipse") << 5 << int(KindEllipse) << FillSolid;
-        QTest::newRow("line") << 6 << int(KindLine) << FillSolid;
+        QTest::newRow("rectangle") << 2 << ObjKindCode::Rectangle << FillNone;
+        QTest::newRow("filled rectangle") << 3 << ObjKindCode::Rectangle << FillSolid;
+        QTest::newRow("ellipse") << 4 << ObjKindCode::Ellipse << FillNone;
+        QTest::newRow("filled ellipse") << 5 << ObjKindCode::Ellipse << FillSolid;
+        QTest::newRow("line") << 6 << ObjKindCode::Line << FillSolid;
     }
     void drawEachTool()
     {
         QFETCH(int, button);
-        QFETCH(int, kind);
+        QFETCH(ObjKindCode, kind);
         QFETCH(int, fill);
         click(button);
-        QVERIFY(display()->Tool() != graphics::Display::ToolSelect);
+        QVERIFY(display()->Tool() != ToolCode::Select);
         Variablen::bZeichnungGeaendert = false;
         drag({10, 5}, {50, 30});
         QCOMPARE(drawing().objects().size(), 1);
         const DrawObject& o = drawing().objects().first();
         QCOMPARE(o.kind, kind);
         QCOMPARE(o.box(), QRect(QPoint(10, 5), QPoint(50, 30)));
-        if (kind != KindLine)
+        if (kind != ObjKindCode::Line)
             QCOMPARE(o.fillStyle, fill);
         else
             QCOMPARE(o.points, QList<QPoint>({{10, 5}, {50, 30}}));
         QVERIFY(o.selected);
         // Back to the select tool, the drawing marked as changed, the labels in terminal pixels.
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         QVERIFY(m_form->toolbarButton(1)->isChecked());
         QVERIFY(Variablen::bZeichnungGeaendert);
         QCOMPARE(caption("lblXPos"), QStringLiteral("10"));
@@ -167,13 +167,13 @@ private Q_SLOTS:
         QTest::mouseMove(vp, at(20, 30));
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(20, 30));
         QVERIFY(drawing().objects().isEmpty()); // still drawing
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolPolyline));
+        QCOMPARE(display()->Tool(), ToolCode::Polyline);
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(40, 0));
         QTest::mouseDClick(vp, Qt::LeftButton, {}, at(40, 0));
         QCOMPARE(drawing().objects().size(), 1);
-        QCOMPARE(drawing().objects().first().kind, int(KindPolyline));
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Polyline);
         QCOMPARE(drawing().objects().first().points, QList<QPoint>({{0, 0}, {20, 30}, {40, 0}}));
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         // Escape drops a polyline in progress.
         click(7);
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(5, 5));
@@ -234,23 +234,23 @@ private Q_SLOTS:
         QCOMPARE(drawing().ObjCount(2), 2);
         click(15);
         QCOMPARE(drawing().objects().size(), 1);
-        QCOMPARE(drawing().objects().first().kind, int(KindGroup));
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Group);
         click(18); // mirror horizontally: the ellipse comes to the left
         QCOMPARE(drawing().objects().first().members.at(1).x1, 0);
         click(16);
         QCOMPARE(drawing().objects().size(), 2);
         QTest::mouseClick(display()->viewport(), Qt::LeftButton, {}, at(25, 5));
         click(14); // to back
-        QCOMPARE(drawing().objects().first().kind, int(KindRectangle));
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Rectangle);
         drawing().clearSelection();
         click(13); // nothing selected: nothing happens
-        QCOMPARE(drawing().objects().first().kind, int(KindRectangle));
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Rectangle);
         // Drawing mode button: new objects in mode 14, and CreatePic switches with GM1.
         click(19);
         QVERIFY(m_form->toolbarButton(19)->isChecked());
         click(6);
         drag({0, 40}, {9, 40});
-        QCOMPARE(drawing().objects().last().drawMode, 14);
+        QCOMPARE(drawing().objects().last().drawMode, DrawModeCode::Alternate);
         QVERIFY(m_form->CreatePic().contains("<ESC>GM1;<ESC>GP 0, 23;<ESC>GL 9, 23;"));
     }
 
@@ -285,7 +285,7 @@ private Q_SLOTS:
         click(8);
         QCOMPARE(drawing().objects().size(), 1);
         const DrawObject& t = drawing().objects().first();
-        QCOMPARE(t.kind, int(KindText));
+        QCOMPARE(t.kind, ObjKindCode::Text);
         QCOMPARE(t.text, QStringLiteral("Hallo"));
         QCOMPARE(t.fontSize, 0.6);
         QCOMPARE(t.x1, 10);
@@ -315,7 +315,7 @@ private Q_SLOTS:
         m_answers << dir.filePath("klein.bmp") << dir.filePath("breit.bmp") << dir.filePath("kaputt.bmp");
         click(9);
         QCOMPARE(drawing().objects().last().box(), QRect(0, 0, 30, 20));
-        QCOMPARE(drawing().objects().last().kind, int(KindPicture));
+        QCOMPARE(drawing().objects().last().kind, ObjKindCode::Picture);
         click(9); // as wide as the display: stays at 60 x 60
         QCOMPARE(drawing().objects().last().box(), QRect(0, 0, 61, 61));
         Dialogs::clearHistory();
@@ -344,7 +344,7 @@ private Q_SLOTS:
         QImage img(10, 2, QImage::Format_RGB32);
         img.fill(Qt::white);
         drawing().NewPicture = img;
-        drawing().AddObject("0 0 9 1", 12);
+        drawing().AddObject("0 0 9 1", AddKindCode::Picture);
         m_form->startDisplayChange();
         m_answers = answers;
         Dialogs::clearHistory();
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QImage img(100, 100, QImage::Format_RGB32);
         img.fill(Qt::white);
         drawing().NewPicture = img;
-        drawing().AddObject("0 0 99 99", 12);
+        drawing().AddObject("0 0 99 99", AddKindCode::Picture);
         m_buttons << Dialogs::Answer::No;
         m_form->SaveBMPinEEProm();
         QCOMPARE(Dialogs::history().last().text, QStringLiteral("Bitmap 1250 Zeichen lang, trotzdem übertragen ?"));
