@@ -6,6 +6,7 @@
 #include "graphics/grafiktoolbar.h"
 #include "graphics/grafikvariablen.h"
 #include "graphics/logging.h"
+#include "graphics/objecttags.h"
 #include "graphics/objectpainter.h"
 #include "graphics/picturefile.h"
 #include "graphics/terminalaccess.h"
@@ -577,7 +578,7 @@ void frmGrafik::CreateTouchbutton()
         d.setPenColor(16711680);
         d.setSelectionState(SelectionStateCode::None);
         d.AddObject(QStringLiteral("50 50 109 79"), AddKindCode::Rectangle);
-        d.setObjTag(QStringLiteral("0/1/?"));
+        d.setObjTag(TouchKeyTag{.framed = true, .key = QStringLiteral("?")}.text());
         d.setSelectionState(SelectionStateCode::Defaults);
         d.setFillColor(fill);
         d.setPenColor(pen);
@@ -602,19 +603,19 @@ void frmGrafik::SetSelectMode()
     m_display->setInteraction(InteractionCode::Normal);
     Drawing& d = m_display->drawing();
     try {
-        if (d.hasCurrent() && d.ObjKind() == ObjKindCode::Picture && d.ObjTag().startsWith(QLatin1Char('1'))) {
+        if (d.hasCurrent() && d.ObjKind() == ObjKindCode::Picture && TerminalTextTag::marks(d.ObjTag())) {
             ShowFontControls(0);
             m_display->setInteraction(InteractionCode::TerminalText);
-            const QString tag = d.ObjTag();
-            Variablen::bFontSync = true;
-            auto digit = [&](int pos) { return pos <= tag.size() ? int(Val(tag.mid(pos - 1, 1))) : 0; };
-            m_cboTextStyle->setCurrentIndex(std::clamp(digit(3), 0, 9));
-            m_lblTextZoom[2]->setText(QString::number(digit(4)));
-            m_lblTextZoom[3]->setText(QString::number(digit(5)));
-            m_fontButtons.at(2)->setChecked(digit(6) == 1);
-            m_fontButtons.at(5)->setChecked(digit(7) == 1);
-            m_fontButtons.at(4)->setChecked(digit(8) == 1);
-            Variablen::bFontSync = false;
+            if (const std::optional<TerminalTextTag> tag = TerminalTextTag::parse(d.ObjTag())) {
+                Variablen::bFontSync = true;
+                m_cboTextStyle->setCurrentIndex(tag->font);
+                m_lblTextZoom[2]->setText(QString::number(tag->zoomX));
+                m_lblTextZoom[3]->setText(QString::number(tag->zoomY));
+                m_fontButtons.at(2)->setChecked(tag->bold);
+                m_fontButtons.at(5)->setChecked(tag->inverted);
+                m_fontButtons.at(4)->setChecked(tag->underlined);
+                Variablen::bFontSync = false;
+            }
         }
     } catch (const VarnuError&) {
         Variablen::bFontSync = false;
@@ -645,7 +646,7 @@ void frmGrafik::OnCanvasPress()
             m_fontButtons.at(3)->setChecked(d.FontItalic());
             m_fontButtons.at(4)->setChecked(d.FontUnderline());
             Variablen::bFontSync = false;
-        } else if (kind == ObjKindCode::Picture && d.ObjTag().startsWith(QLatin1Char('1'))) {
+        } else if (kind == ObjKindCode::Picture && TerminalTextTag::marks(d.ObjTag())) {
             m_display->setInteraction(InteractionCode::TerminalText);
         }
     } catch (const VarnuError&) {
@@ -692,10 +693,11 @@ void frmGrafik::OnCanvasDoubleClick()
     const QString tag = d.ObjTag();
     if (tag.isEmpty())
         return;
-    if (tag.startsWith(QLatin1Char('0'))) {
+    if (TouchKeyTag::marks(tag)) {
         emit touchKeyDoubleClicked(tag);
-    } else if (tag.startsWith(QLatin1Char('1'))) {
-        const QString answer = Dialogs::InputBox(QStringLiteral("Bitte Text eingeben :"), {}, tag.mid(8));
+    } else if (TerminalTextTag::marks(tag)) {
+        const std::optional<TerminalTextTag> old = TerminalTextTag::parse(tag);
+        const QString answer = Dialogs::InputBox(QStringLiteral("Bitte Text eingeben :"), {}, old ? old->content : QString());
         if (answer.isEmpty())
             return;
         const int x1 = d.X1(), y1 = d.Y1();

@@ -46,6 +46,15 @@ DrawObject group(QList<DrawObject> members)
     g.updateBox();
     return g;
 }
+DrawObject terminalPicture(QString tag)
+{
+    DrawObject t;
+    t.kind = ObjKindCode::Picture;
+    t.x1 = 5, t.y1 = 20, t.x2 = 84, t.y2 = 39;
+    t.tag = tag;
+    t.picture = QImage(8, 8, QImage::Format_RGB32);
+    return t;
+}
 QByteArray e(const char* text) { return QByteArray(text).replace("~", "<ESC>"); }
 } // namespace
 
@@ -129,13 +138,8 @@ private Q_SLOTS:
 
     void terminalText()
     {
-        DrawObject t;
-        t.kind = ObjKindCode::Picture;
-        t.x1 = 5, t.y1 = 20, t.x2 = 84, t.y2 = 39;
-        t.tag = QStringLiteral("1/321010Hallo");
-        t.picture = QImage(8, 8, QImage::Format_RGB32);
         Drawing d;
-        d.setObjects({t});
+        d.setObjects({terminalPicture("1/321010Hallo")});
         QStringList messages;
         QCOMPARE(CreatePic(d, messages), e("~GP5,24;~GF3;~GZ2,1;~GA4;~GTHallo") + char(4));
     }
@@ -175,6 +179,9 @@ private Q_SLOTS:
         QTest::newRow("x beyond 16 bits") << QList<DrawObject>{rect(0, 0, 40000, 1)} << "Überlauf / CreatePic";
         QTest::newRow("touch key without key code")
             << QList<DrawObject>{rect(0, 0, 9, 9, FillHatched, "0/1/")}
+            << "Ungültiger Prozeduraufruf oder ungültiges Argument / CreatePic";
+        QTest::newRow("terminal text ending before its text")
+            << QList<DrawObject>{terminalPicture("1/32101")}
             << "Ungültiger Prozeduraufruf oder ungültiges Argument / CreatePic";
         QTest::newRow("polyline without points (invalid handle, silent)")
             << QList<DrawObject>{rect(0, 0, 1, 1), shape(ObjKindCode::Polyline, {})} << QString();
