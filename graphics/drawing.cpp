@@ -335,18 +335,18 @@ VARNU_SETTER(setDrawMode, drawMode, DrawModeCode)
 VARNU_SETTER(setObjTag, tag, const QString&)
 #undef VARNU_SETTER
 
-#define VARNU_TEXT_SETTER(name, member, type)                                                  \
-    void Drawing::name(type v)                                                                 \
-    {                                                                                          \
-        if (target().member == v)                                                              \
-            return;                                                                            \
-        step(QStringLiteral("Schrift ändern"), [&] {                                           \
-            DrawObject& o = targetForWrite();                                                  \
-            o.member = v;                                                                      \
-            if (o.kind == ObjKindCode::Text && m_stateOverride != SelectionStateCode::Defaults) \
-                updateTextBox(o);                                                              \
-            markChanged(false);                                                                \
-        });                                                                                    \
+#define VARNU_TEXT_SETTER(name, member, type)                                                      \
+    void Drawing::name(type v)                                                                     \
+    {                                                                                              \
+        if (target().member == v)                                                                  \
+            return;                                                                                \
+        step(QStringLiteral("Schrift ändern"), [&] {                                               \
+            DrawObject& o = targetForWrite();                                                      \
+            o.member = v;                                                                          \
+            if (o.kind == ObjKindCode::Text && m_stateOverride != SelectionStateCode::Defaults)    \
+                updateTextBox(o);                                                                  \
+            markChanged(false);                                                                    \
+        });                                                                                        \
     }
 
 VARNU_TEXT_SETTER(setFontName, fontName, const QString&)

@@ -171,4 +171,33 @@ private:
     QList<DrawObject> m_stepBefore;
 };
 
+// Everything done to the drawing while it lives is one undo step (inside another step: part of it).
+class UndoStep {
+public:
+    UndoStep(Drawing& drawing, const QString& text) : m_drawing(drawing) { drawing.beginStep(text); }
+    ~UndoStep() { m_drawing.endStep(); }
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+private:
+    Drawing& m_drawing;
+};
+
+// While it lives the attributes read and set are those of new objects (SelectionState
+// Defaults); the state before comes back at its end.
+class NewObjectDefaults {
+public:
+    explicit NewObjectDefaults(Drawing& drawing) : m_drawing(drawing), m_before(drawing.SelectionState())
+    {
+        drawing.setSelectionState(SelectionStateCode::Defaults);
+    }
+    ~NewObjectDefaults() { m_drawing.setSelectionState(m_before); }
+    NewObjectDefaults(const NewObjectDefaults&) = delete;
+    NewObjectDefaults& operator=(const NewObjectDefaults&) = delete;
+
+private:
+    Drawing& m_drawing;
+    SelectionStateCode m_before;
+};
+
 } // namespace graphics

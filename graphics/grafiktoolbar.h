@@ -79,4 +79,29 @@ struct GrafikButtonAction {
     return {};
 }
 
+// The button's tooltip, which is also its text and the name of its undo step (UTF-8).
+[[nodiscard]] constexpr const char* grafikButtonTooltip(GrafikButton button)
+{
+    switch (button) {
+    case GrafikButton::Select: return "Objekte auswählen";
+    case GrafikButton::Rectangle: return "Rechteck";
+    case GrafikButton::FilledRectangle: return "gefülltes Rechteck";
+    case GrafikButton::Ellipse: return "Ellipse";
+    case GrafikButton::FilledEllipse: return "gefüllte Ellipse";
+    case GrafikButton::Line: return "Linie";
+    case GrafikButton::Polyline: return "Linienzug";
+    case GrafikButton::Text: return "Text";
+    case GrafikButton::Bitmap: return "Bitmap";
+    case GrafikButton::TouchKey: return "TouchTaste ";
+    case GrafikButton::ToFront: return "Objekt nach vorne";
+    case GrafikButton::ToBack: return "Objekt nach hinten";
+    case GrafikButton::Group: return "gruppieren";
+    case GrafikButton::Ungroup: return "Gruppierung aufheben";
+    case GrafikButton::MirrorVertically: return "vertikal spiegeln";
+    case GrafikButton::MirrorHorizontally: return "horizontal spiegeln";
+    case GrafikButton::DrawMode: return "Zeichenmodus";
+    }
+    return "";
+}
+
 } // namespace graphics

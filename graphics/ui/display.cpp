@@ -143,6 +143,14 @@ void Display::setTool(ToolCode tool)
     setCursor(tool == ToolCode::Select || tool == ToolCode::Program ? Qt::ArrowCursor : Qt::CrossCursor);
 }
 
+void Display::setInteraction(InteractionCode flags)
+{
+    if (m_interaction == flags)
+        return;
+    m_interaction = flags;
+    viewport()->update(); // the handles come and go with resizing
+}
+
 QPoint Display::pixelAt(QPointF pos) const
 {
     const QPointF s = mapToScene(pos.toPoint());

@@ -39,7 +39,7 @@ public:
     [[nodiscard]] ToolCode Tool() const { return m_tool; }
     void setTool(ToolCode tool);
     [[nodiscard]] InteractionCode Interaction() const { return m_interaction; }
-    void setInteraction(InteractionCode flags) { m_interaction = flags; }
+    void setInteraction(InteractionCode flags);
 
     // Canvas pixel under a point of the viewport, and the viewport point of a pixel's centre.
     [[nodiscard]] QPoint pixelAt(QPointF viewportPos) const;
