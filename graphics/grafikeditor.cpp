@@ -15,6 +15,8 @@
 #include <QScopeGuard>
 #include <QUndoStack>
 
+#include <cmath>
+
 
 namespace graphics {
 
@@ -369,11 +371,11 @@ void GrafikEditor::SaveBMPinEEProm()
         const QString answer = m_host.askText(QStringLiteral("Nr dieser Bitmap im EEProm :"), QStringLiteral("1"));
         bool isNumber = false;
         const double n = answer.trimmed().toDouble(&isNumber);
-        if (!isNumber) {
+        if (!isNumber || !std::isfinite(n)) { // "nan" and "inf" are words, not digits
             m_host.tell(QStringLiteral("nur Ziffern erlaubt"));
             return;
         }
-        if (!(n >= 0 && n <= 255)) {
+        if (n < 0 || n > 255) {
             m_host.tell(QStringLiteral("nur Ziffern von 0 bis 255 erlaubt"));
             return;
         }
