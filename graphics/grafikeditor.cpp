@@ -45,10 +45,8 @@ GrafikEditor::~GrafikEditor() = default;
 
 void GrafikEditor::setTool(ToolCode tool)
 {
-    if (m_tool == tool)
-        return;
     m_tool = tool;
-    emit toolChanged(tool);
+    emit toolSet(tool); // also the same tool again: the canvas drops a shape in progress
 }
 
 void GrafikEditor::setInteraction(InteractionCode flags)

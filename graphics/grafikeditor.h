@@ -95,7 +95,8 @@ public Q_SLOTS:
     void displayChangeTick();
 
 Q_SIGNALS:
-    void toolChanged(graphics::ToolCode tool);
+    // Every time the editor sets its tool, also to the one it has.
+    void toolSet(graphics::ToolCode tool);
     void interactionChanged(graphics::InteractionCode flags);
     // The toolbar shows this tool button down (the select tool also with its own image).
     void toolButtonChecked(graphics::GrafikButton button);

@@ -438,7 +438,7 @@ bool frmGrafik::CreateBMPfromSysFont(const QString&, int, int)
 void frmGrafik::bindEditor()
 {
     GrafikEditor& e = *m_editor;
-    connect(&e, &GrafikEditor::toolChanged, m_display, &Display::setTool);
+    connect(&e, &GrafikEditor::toolSet, m_display, &Display::setTool);
     connect(&e, &GrafikEditor::interactionChanged, m_display, &Display::setInteraction);
     connect(&e, &GrafikEditor::toolButtonChecked, this, [this](GrafikButton button) {
         QAction* a = m_grafikButtons.at(int(button));

@@ -314,7 +314,7 @@ private Q_SLOTS:
         host().font = {.systemFont = true, .name = "DejaVu Sans", .sizeText = "8", .bold = true, .italic = false,
                        .underline = true};
         host().texts = {"Hallo"};
-        QSignalSpy tools(&editor(), &GrafikEditor::toolChanged);
+        QSignalSpy tools(&editor(), &GrafikEditor::toolSet);
         click(GrafikButton::Text);
         const DrawObject& t = d().objects().first();
         QCOMPARE(t.kind, ObjKindCode::Text);

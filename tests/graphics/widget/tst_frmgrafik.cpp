@@ -183,6 +183,11 @@ private Q_SLOTS:
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(9, 9));
         QTest::keyClick(display(), Qt::Key_Escape);
         QCOMPARE(drawing().objects().size(), 1);
+        // So does choosing the tool again.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at(5, 5));
+        QVERIFY(display()->isDrawing());
+        click(7);
+        QVERIFY(!display()->isDrawing());
     }
 
     void selectMoveResizeAndUndo()
