@@ -20,7 +20,7 @@ void BM_CreateBitmap640x480(benchmark::State& state)
         for (int x = 0; x < 640; ++x)
             picture.setPixel(x, y, ((x ^ y) & 8) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
     graphics::DrawObject o;
-    o.kind = graphics::KindPicture;
+    o.kind = graphics::ObjKindCode::Picture;
     o.x2 = 639;
     o.y2 = 479;
     o.picture = picture;

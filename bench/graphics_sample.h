@@ -16,36 +16,36 @@ inline QList<graphics::DrawObject> sampleDrawing(int n)
     for (int i = 0; i < n; ++i) {
         DrawObject o;
         const int x = (i * 37) % 220, y = (i * 13) % 50;
-        o.drawMode = i % 7 == 0 ? DrawModeAlternate : DrawModeNormal;
+        o.drawMode = i % 7 == 0 ? DrawModeCode::Alternate : DrawModeCode::Normal;
         switch (i % 8) {
-        case 0: o.kind = KindRectangle; o.fillStyle = FillSolid; break;
-        case 1: o.kind = KindRectangle; break;
-        case 2: o.kind = KindEllipse; o.fillStyle = i % 3 ? FillNone : FillSolid; break;
-        case 3: o.kind = KindLine; o.points = {{x, y}, {x + 15, y + 10}}; break;
-        case 4: o.kind = KindPolyline; o.points = {{x, y}, {x + 5, y + 9}, {x + 10, y}, {x + 15, y + 9}}; break;
-        case 5: o.kind = KindRectangle; o.fillStyle = FillHatched; o.tag = QStringLiteral("0/1/#%1").arg(48 + i % 10); break;
+        case 0: o.kind = ObjKindCode::Rectangle; o.fillStyle = FillSolid; break;
+        case 1: o.kind = ObjKindCode::Rectangle; break;
+        case 2: o.kind = ObjKindCode::Ellipse; o.fillStyle = i % 3 ? FillNone : FillSolid; break;
+        case 3: o.kind = ObjKindCode::Line; o.points = {{x, y}, {x + 15, y + 10}}; break;
+        case 4: o.kind = ObjKindCode::Polyline; o.points = {{x, y}, {x + 5, y + 9}, {x + 10, y}, {x + 15, y + 9}}; break;
+        case 5: o.kind = ObjKindCode::Rectangle; o.fillStyle = FillHatched; o.tag = QStringLiteral("0/1/#%1").arg(48 + i % 10); break;
         case 6:
             if (i % 40 == 6) {
-                o.kind = KindPicture;
+                o.kind = ObjKindCode::Picture;
                 o.picture = picture;
             } else {
-                o.kind = KindRectangle;
+                o.kind = ObjKindCode::Rectangle;
             }
             break;
         case 7: {
-            o.kind = KindGroup;
+            o.kind = ObjKindCode::Group;
             DrawObject a, b;
-            a.kind = KindRectangle;
+            a.kind = ObjKindCode::Rectangle;
             a.x1 = x, a.y1 = y, a.x2 = x + 8, a.y2 = y + 6;
-            b.kind = KindLine;
+            b.kind = ObjKindCode::Line;
             b.points = {{x, y}, {x + 8, y + 6}};
             o.members = {a, b};
             break;
         }
         }
-        if (o.kind != KindLine && o.kind != KindPolyline && o.kind != KindGroup) {
+        if (o.kind != ObjKindCode::Line && o.kind != ObjKindCode::Polyline && o.kind != ObjKindCode::Group) {
             o.x1 = x, o.y1 = y;
-            o.x2 = x + (o.kind == KindPicture ? 15 : 17), o.y2 = y + (o.kind == KindPicture ? 11 : 9);
+            o.x2 = x + (o.kind == ObjKindCode::Picture ? 15 : 17), o.y2 = y + (o.kind == ObjKindCode::Picture ? 11 : 9);
         }
         o.updateBox();
         objects.append(o);

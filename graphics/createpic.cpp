@@ -4,7 +4,6 @@
 #include "drawing.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
-#include "platform/numeric.h"
 #include "platform/varnuerror.h"
 
 namespace graphics {
@@ -28,50 +27,35 @@ QByteArray point(const char* mnemonic, int x, int y)
     return esc(mnemonic) + FormatS(i16(x)) + "," + FormatS(i16(y)) + ";";
 }
 
-// Tag character at 1-based position pos; a missing one is a bad argument.
-QChar tagChar(const QString& tag, int pos)
+[[noreturn]] void throwBadArgument()
 {
-    if (pos < 1 || pos > tag.size())
-        throw VarnuError(BadArgumentNumber, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
-    return tag.at(pos - 1);
-}
-
-int ansiCode(QChar c)
-{
-    const QByteArray b = toAnsi(QString(c));
-    return b.isEmpty() ? int('?') : int(static_cast<unsigned char>(b.at(0)));
+    throw VarnuError(BadArgumentNumber, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
 }
 
 QByteArray touchKey(const Drawing& d, int h)
 {
-    const QString tag = d.ObjTag();
-    const int frame = ValueN(tagChar(tag, 3)) + 1;
-    int code = 0;
-    const QChar c = tagChar(tag, 5);
-    if (c == QLatin1Char('#')) {
-        const double n = Val(tag.mid(5));
-        if (n < 0 || n > 255)
-            throw VarnuError(BadArgumentNumber, QStringLiteral("Ungültiger Prozeduraufruf oder ungültiges Argument"));
-        code = int(n);
-    } else {
-        code = ansiCode(c);
-    }
+    const std::optional<TouchKeyTag> tag = TouchKeyTag::parse(d.ObjTag());
+    if (!tag)
+        throwBadArgument();
+    const std::optional<int> code = tag->keyCode();
+    if (!code)
+        throwBadArgument();
     QByteArray out = esc("PK") + FormatD(i16(Variablen::iTouchTastenNr)) + "," + FormatD(i16(d.X1())) + ","
                      + FormatD(i16(h - (long long)d.Y2())) + "," + FormatD(i16(d.X2())) + ","
-                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(code) + "," + FormatD(frame) + ";";
+                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(*code) + "," + FormatD(tag->framed ? 2 : 1)
+                     + ";";
     Variablen::iTouchTastenNr = i16(Variablen::iTouchTastenNr + 1LL);
     return out;
 }
 
 QByteArray terminalText(const Drawing& d, int h)
 {
-    const QString tag = d.ObjTag();
-    const int attr = (tagChar(tag, 6) == QLatin1Char('1') ? 2 : 0) + (tagChar(tag, 7) == QLatin1Char('1') ? 4 : 0)
-                     + (tagChar(tag, 8) == QLatin1Char('1') ? 1 : 0);
+    const std::optional<TerminalTextTag> tag = TerminalTextTag::parse(d.ObjTag());
+    if (!tag)
+        throwBadArgument();
     return esc("GP") + FormatD(i16(d.X1())) + "," + FormatD(i16(h - (long long)d.Y2())) + ";" + esc("GF")
-           + FormatD(ValueN(tagChar(tag, 3))) + ";" + esc("GZ") + FormatD(ValueN(tagChar(tag, 4))) + ","
-           + FormatD(ValueN(tagChar(tag, 5))) + ";" + esc("GA") + FormatD(attr) + ";" + esc("GT")
-           + toAnsi(tag.mid(8)) + char(4);
+           + FormatD(tag->font) + ";" + esc("GZ") + FormatD(tag->zoomX) + "," + FormatD(tag->zoomY) + ";" + esc("GA")
+           + FormatD(tag->attributes()) + ";" + esc("GT") + toAnsi(tag->content) + char(4);
 }
 
 QByteArray bitmapObject(Drawing& d, int h, QStringList& messages)
@@ -99,8 +83,6 @@ QByteArray FormatS(int v)
 
 QByteArray FormatD(int v) { return QByteArray::number(v); }
 
-int ValueN(QChar c) { return c.isDigit() && c.unicode() < 128 ? c.digitValue() : 0; }
-
 QByteArray FormatX(int code) { return QByteArray::number(code, 16).toUpper(); }
 
 QByteArray CreatePic(Drawing& d, QStringList& messages)
@@ -115,56 +97,56 @@ QByteArray CreatePic(Drawing& d, QStringList& messages)
             d.MoveNext();
         }
         const int h = d.MaxY();
-        int mode = DrawModeNormal;
+        DrawModeCode mode = DrawModeCode::Normal;
         d.MoveFirst();
         for (int i = 0; i < n; ++i) {
-            const int kind = d.ObjKind();
-            if (kind != KindGroup && d.DrawMode() != mode) {
+            const ObjKindCode kind = d.ObjKind();
+            if (kind != ObjKindCode::Group && d.DrawMode() != mode) {
                 mode = d.DrawMode();
-                if (mode == DrawModeNormal)
+                if (mode == DrawModeCode::Normal)
                     result += esc("GM0;");
-                else if (mode == DrawModeAlternate)
+                else if (mode == DrawModeCode::Alternate)
                     result += esc("GM1;");
             }
             switch (kind) {
-            case KindLine:
+            case ObjKindCode::Line:
                 result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
                 result += point("GL", d.Point(1).x(), i16(h - (long long)d.Point(1).y()));
                 break;
-            case KindRectangle: {
+            case ObjKindCode::Rectangle: {
                 const QString tag = d.ObjTag();
                 if (tag.isEmpty()) {
                     result += point("GP", d.X2(), i16(h - (long long)d.Y2()));
                     result += point(d.FillStyle() == FillSolid ? "GfR" : "GR", d.X1(), i16(h - (long long)d.Y1()));
-                } else if (tag.startsWith(QLatin1Char('0'))) {
+                } else if (TouchKeyTag::marks(tag)) {
                     result += touchKey(d, h);
                 }
                 break;
             }
-            case KindEllipse: {
+            case ObjKindCode::Ellipse: {
                 const int rx = i16((d.X2() - (long long)d.X1()) / 2);
                 const int ry = i16((d.Y2() - (long long)d.Y1()) / 2);
                 result += point("GP", i16(d.X1() + (long long)rx), i16(h - (long long)d.Y2() + ry));
                 result += esc(d.FillStyle() == FillSolid ? "GfE" : "GE") + FormatS(rx) + "," + FormatS(ry) + ";";
                 break;
             }
-            case KindPolyline: {
+            case ObjKindCode::Polyline: {
                 const int count = d.PointCount();
                 result += point("GP", d.Point(0).x(), i16(h - (long long)d.Point(0).y()));
                 for (int p = 1; p < count; ++p)
                     result += point("GL", d.Point(p).x(), i16(h - (long long)d.Point(p).y()));
                 break;
             }
-            case KindText:
+            case ObjKindCode::Text:
                 result += bitmapObject(d, h, messages);
                 break;
-            case KindPicture:
+            case ObjKindCode::Picture:
                 if (d.ObjTag().isEmpty())
                     result += bitmapObject(d, h, messages);
                 else
                     result += terminalText(d, h);
                 break;
-            case KindGroup:
+            case ObjKindCode::Group:
                 d.OpenObject();
                 result += CreatePic(d, messages);
                 d.MoveFirst();

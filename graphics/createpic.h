@@ -6,16 +6,16 @@
 #include <QStringList>
 
 #include "grafikvariablen.h"
+#include "objecttags.h"
 
 namespace graphics {
 
 class Drawing;
 
 // Number formats of the commands: S() with a reserved sign place, D() plain decimal,
-// N() the value of one tag character (digits only), X() upper-case hexadecimal code.
+// X() upper-case hexadecimal code; N(), the value of a tag character, is ValueN.
 [[nodiscard]] QByteArray FormatS(int v);
 [[nodiscard]] QByteArray FormatD(int v);
-[[nodiscard]] int ValueN(QChar c);
 [[nodiscard]] QByteArray FormatX(int code);
 
 // Failure messages go to messages ("<description> / CreatePic"); "Invalid object handle" is

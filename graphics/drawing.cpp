@@ -57,7 +57,7 @@ private:
 Drawing::Drawing(QObject* parent) : QObject(parent)
 {
     m_undo.setUndoLimit(UndoLimit);
-    m_defaults.kind = KindRectangle;
+    m_defaults.kind = ObjKindCode::Rectangle;
 }
 
 Drawing::~Drawing() = default;
@@ -123,9 +123,15 @@ DrawObject& Drawing::currentRef()
     return level()[m_index];
 }
 
-const DrawObject& Drawing::target() const { return m_stateOverride == 4 ? m_defaults : current(); }
+const DrawObject& Drawing::target() const
+{
+    return m_stateOverride == SelectionStateCode::Defaults ? m_defaults : current();
+}
 
-DrawObject& Drawing::targetForWrite() { return m_stateOverride == 4 ? m_defaults : currentRef(); }
+DrawObject& Drawing::targetForWrite()
+{
+    return m_stateOverride == SelectionStateCode::Defaults ? m_defaults : currentRef();
+}
 
 QPoint Drawing::Point(int i) const
 {
@@ -168,7 +174,7 @@ void Drawing::MoveToSelected()
 void Drawing::OpenObject()
 {
     const DrawObject& o = current();
-    if (o.kind != KindGroup || m_index == ParentCurrent)
+    if (o.kind != ObjKindCode::Group || m_index == ParentCurrent)
         return; // a text object opens for typing in other canvases; nothing to do here
     m_path.append(m_index);
     m_index = o.members.isEmpty() ? -1 : 0;
@@ -249,7 +255,7 @@ template <class F> void Drawing::step(const QString& text, F&& f)
 
 void Drawing::markChanged(bool structure)
 {
-    if (m_stateOverride == 4 && !structure)
+    if (m_stateOverride == SelectionStateCode::Defaults && !structure)
         return; // defaults for new objects are no part of the drawing
     m_stepChanged = m_opChanged = true;
     if (structure) {
@@ -325,22 +331,22 @@ VARNU_SETTER(setFillStyle, fillStyle, int)
 VARNU_SETTER(setFillColor, fillColor, qint32)
 VARNU_SETTER(setPenColor, penColor, qint32)
 VARNU_SETTER(setPenWidth, penWidth, double)
-VARNU_SETTER(setDrawMode, drawMode, int)
+VARNU_SETTER(setDrawMode, drawMode, DrawModeCode)
 VARNU_SETTER(setObjTag, tag, const QString&)
 #undef VARNU_SETTER
 
-#define VARNU_TEXT_SETTER(name, member, type)                                                  \
-    void Drawing::name(type v)                                                                 \
-    {                                                                                          \
-        if (target().member == v)                                                              \
-            return;                                                                            \
-        step(QStringLiteral("Schrift ändern"), [&] {                                           \
-            DrawObject& o = targetForWrite();                                                  \
-            o.member = v;                                                                      \
-            if (o.kind == KindText && m_stateOverride != 4)                                    \
-                updateTextBox(o);                                                              \
-            markChanged(false);                                                                \
-        });                                                                                    \
+#define VARNU_TEXT_SETTER(name, member, type)                                                      \
+    void Drawing::name(type v)                                                                     \
+    {                                                                                              \
+        if (target().member == v)                                                                  \
+            return;                                                                                \
+        step(QStringLiteral("Schrift ändern"), [&] {                                               \
+            DrawObject& o = targetForWrite();                                                      \
+            o.member = v;                                                                          \
+            if (o.kind == ObjKindCode::Text && m_stateOverride != SelectionStateCode::Defaults)    \
+                updateTextBox(o);                                                                  \
+            markChanged(false);                                                                    \
+        });                                                                                        \
     }
 
 VARNU_TEXT_SETTER(setFontName, fontName, const QString&)
@@ -376,7 +382,7 @@ void Drawing::updateTextBox(DrawObject& o) const
 
 // --- operations ---
 
-DrawObject Drawing::newObject(int kind) const
+DrawObject Drawing::newObject(ObjKindCode kind) const
 {
     DrawObject o = m_defaults;
     o.kind = kind;
@@ -402,15 +408,28 @@ QList<int> numbersOf(const QString& coords)
 
 void Drawing::AddObject(const QString& coords, int kind)
 {
+    switch (kind) {
+    case int(AddKindCode::Rectangle):
+    case int(AddKindCode::Text):
+    case int(AddKindCode::Picture):
+        AddObject(coords, AddKindCode(kind));
+        return;
+    default:
+        throwInvalidHandle();
+    }
+}
+
+void Drawing::AddObject(const QString& coords, AddKindCode kind)
+{
     const QList<int> n = numbersOf(coords);
-    DrawObject o = newObject(kind == 12 ? int(KindPicture) : kind);
-    if (kind == KindText) {
+    DrawObject o = newObject(kind == AddKindCode::Picture ? ObjKindCode::Picture : ObjKindCode(kind));
+    if (kind == AddKindCode::Text) {
         if (n.size() < 2)
             throwInvalidHandle();
         o.x1 = n[0];
         o.y1 = n[1];
         updateTextBox(o);
-    } else if (kind == KindRectangle || kind == 12) {
+    } else {
         if (n.size() < 4)
             throwInvalidHandle();
         o.x1 = n[0];
@@ -418,25 +437,23 @@ void Drawing::AddObject(const QString& coords, int kind)
         o.x2 = n[2];
         o.y2 = n[3];
         o.updateBox();
-        if (kind == 12) {
+        if (kind == AddKindCode::Picture) {
             if (NewPicture.isNull())
                 throwInvalidHandle();
             o.picture = NewPicture;
         }
-    } else {
-        throwInvalidHandle();
     }
     appendNew(std::move(o), QStringLiteral("Objekt einfügen"));
 }
 
-void Drawing::addShape(int kind, const QList<QPoint>& points)
+void Drawing::addShape(ObjKindCode kind, const QList<QPoint>& points)
 {
     if (points.isEmpty())
         throwInvalidHandle();
     DrawObject o = newObject(kind);
-    if (kind == KindLine || kind == KindPolyline) {
+    if (kind == ObjKindCode::Line || kind == ObjKindCode::Polyline) {
         o.points = points;
-        if (kind == KindLine && o.points.size() == 1)
+        if (kind == ObjKindCode::Line && o.points.size() == 1)
             o.points.append(o.points.first());
     } else {
         const QPoint a = points.first(), b = points.last();
@@ -448,8 +465,11 @@ void Drawing::addShape(int kind, const QList<QPoint>& points)
     o.updateBox();
     static const char* const names[] = {"Linie zeichnen", "Rechteck zeichnen", "Ellipse zeichnen",
                                         "Linienzug zeichnen", "Objekt zeichnen"};
-    const char* name = kind == KindLine ? names[0] : kind == KindRectangle ? names[1]
-                     : kind == KindEllipse ? names[2] : kind == KindPolyline ? names[3] : names[4];
+    const char* name = kind == ObjKindCode::Line        ? names[0]
+                       : kind == ObjKindCode::Rectangle ? names[1]
+                       : kind == ObjKindCode::Ellipse   ? names[2]
+                       : kind == ObjKindCode::Polyline  ? names[3]
+                                                        : names[4];
     appendNew(std::move(o), QString::fromUtf8(name));
 }
 
@@ -497,15 +517,21 @@ void Drawing::DeleteSelected()
     emit selectionChanged();
 }
 
-int Drawing::SelectionState() const
+SelectionStateCode Drawing::SelectionState() const
 {
-    if (m_stateOverride != 0)
-        return m_stateOverride;
+    if (m_stateOverride)
+        return *m_stateOverride;
     const int n = ObjCount(2);
-    return n == 0 ? -1 : n == 1 ? 6 : 7;
+    return n == 0 ? SelectionStateCode::None : n == 1 ? SelectionStateCode::One : SelectionStateCode::Several;
 }
 
-void Drawing::setSelectionState(int state) { m_stateOverride = (state == 2 || state == 4) ? state : 0; }
+void Drawing::setSelectionState(SelectionStateCode state)
+{
+    if (state == SelectionStateCode::BeforeGrouping || state == SelectionStateCode::Defaults)
+        m_stateOverride = state;
+    else
+        m_stateOverride.reset();
+}
 
 QList<int> Drawing::selectedIndexes() const
 {
@@ -525,20 +551,20 @@ QRect Drawing::selectionBox() const
     return box;
 }
 
-void Drawing::SelectionOp(int op)
+void Drawing::SelectionOp(SelectionOpCode op)
 {
-    m_stateOverride = 0;
+    m_stateOverride.reset();
     m_path.clear();
     const QList<int> sel = selectedIndexes();
     if (sel.isEmpty())
         return;
     switch (op) {
-    case 0: { // group, at the place of the topmost member
+    case SelectionOpCode::Group: { // at the place of the topmost member
         if (sel.size() < 2)
             return;
         step(QStringLiteral("Gruppieren"), [&] {
             DrawObject g;
-            g.kind = KindGroup;
+            g.kind = ObjKindCode::Group;
             g.id = m_nextId++;
             g.selected = true;
             for (int i : sel) {
@@ -555,16 +581,16 @@ void Drawing::SelectionOp(int op)
         });
         break;
     }
-    case 1: { // ungroup in place; the members stay selected
+    case SelectionOpCode::Ungroup: { // in place; the members stay selected
         bool any = false;
         for (int i : sel)
-            any = any || m_objects.at(i).kind == KindGroup;
+            any = any || m_objects.at(i).kind == ObjKindCode::Group;
         if (!any)
             return;
         step(QStringLiteral("Gruppierung aufheben"), [&] {
             QList<DrawObject> out;
             for (const DrawObject& o : std::as_const(m_objects)) {
-                if (o.selected && o.kind == KindGroup) {
+                if (o.selected && o.kind == ObjKindCode::Group) {
                     for (DrawObject m : o.members) {
                         m.selected = true;
                         out.append(m);
@@ -579,22 +605,23 @@ void Drawing::SelectionOp(int op)
         });
         break;
     }
-    case 2:
-    case 3: {
-        step(op == 2 ? QStringLiteral("Nach hinten") : QStringLiteral("Nach vorne"), [&] {
+    case SelectionOpCode::ToBack:
+    case SelectionOpCode::ToFront: {
+        const bool toBack = op == SelectionOpCode::ToBack;
+        step(toBack ? QStringLiteral("Nach hinten") : QStringLiteral("Nach vorne"), [&] {
             QList<DrawObject> chosen, rest;
             for (const DrawObject& o : std::as_const(m_objects))
                 (o.selected ? chosen : rest).append(o);
-            m_objects = op == 2 ? chosen + rest : rest + chosen;
+            m_objects = toBack ? chosen + rest : rest + chosen;
             MoveToSelected();
             markChanged(true);
         });
         break;
     }
-    case 6:
-    case 7: {
+    case SelectionOpCode::MirrorVertically:
+    case SelectionOpCode::MirrorHorizontally: {
         const QRect box = selectionBox();
-        const bool horizontally = op == 7;
+        const bool horizontally = op == SelectionOpCode::MirrorHorizontally;
         step(horizontally ? QStringLiteral("Horizontal spiegeln") : QStringLiteral("Vertikal spiegeln"), [&] {
             for (int i : sel) {
                 DrawObject& o = m_objects[i];
@@ -683,8 +710,8 @@ bool hits(const DrawObject& o, QPointF p, double tol)
     if (!box.contains(p))
         return false;
     switch (o.kind) {
-    case KindLine:
-    case KindPolyline: {
+    case ObjKindCode::Line:
+    case ObjKindCode::Polyline: {
         if (o.points.size() == 1)
             return true;
         for (int i = 1; i < o.points.size(); ++i) {
@@ -695,7 +722,7 @@ bool hits(const DrawObject& o, QPointF p, double tol)
         }
         return false;
     }
-    case KindGroup:
+    case ObjKindCode::Group:
         return std::any_of(o.members.begin(), o.members.end(), [&](const DrawObject& m) { return hits(m, p, tol); });
     default:
         return true;

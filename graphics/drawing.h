@@ -2,10 +2,13 @@
 // The drawing document behind the canvas Display: the objects, the current-object cursor, the
 // attributes of the current object (or of new objects while SelectionState is 4), the object
 // operations and the undo history. Views only show it; conversions, files and undo work here.
+#include "canvascodes.h"
 #include "drawobject.h"
 
 #include <QObject>
 #include <QUndoStack>
+
+#include <optional>
 
 namespace graphics {
 
@@ -50,7 +53,7 @@ public:
     [[nodiscard]] const DrawObject& current() const; // throws "Invalid object handle"
 
     // Attributes of the current object; while SelectionState is 4 those of new objects.
-    [[nodiscard]] int ObjKind() const { return target().kind; }
+    [[nodiscard]] ObjKindCode ObjKind() const { return target().kind; }
     [[nodiscard]] int X1() const { return target().x1; }
     [[nodiscard]] int Y1() const { return target().y1; }
     [[nodiscard]] int X2() const { return target().x2; }
@@ -61,7 +64,7 @@ public:
     [[nodiscard]] qint32 FillColor() const { return target().fillColor; }
     [[nodiscard]] qint32 PenColor() const { return target().penColor; }
     [[nodiscard]] double PenWidth() const { return target().penWidth; }
-    [[nodiscard]] int DrawMode() const { return target().drawMode; }
+    [[nodiscard]] DrawModeCode DrawMode() const { return target().drawMode; }
     [[nodiscard]] QString ObjTag() const { return target().tag; }
     [[nodiscard]] QString FontName() const { return target().fontName; }
     [[nodiscard]] double FontSize() const { return target().fontSize; }
@@ -74,7 +77,7 @@ public:
     void setFillColor(qint32 v);
     void setPenColor(qint32 v);
     void setPenWidth(double v);
-    void setDrawMode(int v);
+    void setDrawMode(DrawModeCode v);
     void setObjTag(const QString& v);
     void setFontName(const QString& v);
     void setFontSize(double v);
@@ -86,18 +89,20 @@ public:
     [[nodiscard]] const DrawObject& defaults() const { return m_defaults; }
 
     // Operations.
-    // coords: "x1 y1 x2 y2" or "x y"; kind 2 rectangle, 10 text in a system font, 12 picture
-    // from NewPicture. The new object is current and the only selected one.
+    // coords: "x1 y1 x2 y2" (rectangle, picture) or "x y" (text). The new object is current and
+    // the only selected one.
+    void AddObject(const QString& coords, AddKindCode kind);
+    // The same with the kind as a code; a code AddObject cannot add is an invalid handle.
     void AddObject(const QString& coords, int kind);
     // The mouse tools: a line (2 points), rectangle or ellipse (2 corners) or polyline.
-    void addShape(int kind, const QList<QPoint>& points);
+    void addShape(ObjKindCode kind, const QList<QPoint>& points);
     void PlaceObject(int x1, int y1, int x2, int y2, int mode = 2);
     void DeleteSelected();
-    // -1 nothing selected, 6 one object, 7 several; 2 (before grouping) and 4 (defaults) as set.
-    [[nodiscard]] int SelectionState() const;
-    void setSelectionState(int state);
-    // 0 group, 1 ungroup, 2 to back, 3 to front, 6 mirror vertically, 7 mirror horizontally.
-    void SelectionOp(int op);
+    // None, One or Several as selected; BeforeGrouping and Defaults while set. Setting any
+    // other state ends the one set.
+    [[nodiscard]] SelectionStateCode SelectionState() const;
+    void setSelectionState(SelectionStateCode state);
+    void SelectionOp(SelectionOpCode op);
 
     // Selection and direct manipulation on the top level (the editor's pointer work).
     void selectOnly(int index);
@@ -137,7 +142,7 @@ private:
     DrawObject& currentRef();
     const DrawObject& target() const;
     DrawObject& targetForWrite();
-    DrawObject newObject(int kind) const;
+    DrawObject newObject(ObjKindCode kind) const;
     void appendNew(DrawObject o, const QString& text); // the new object is current and the only selected one
     void updateTextBox(DrawObject& o) const;
     void markChanged(bool structure);
@@ -151,7 +156,7 @@ private:
     static constexpr int ParentCurrent = -2;
     int m_index = -1;
     DrawObject m_defaults;
-    int m_stateOverride = 0; // 2 or 4 while set
+    std::optional<SelectionStateCode> m_stateOverride; // BeforeGrouping or Defaults while set
     int m_maxX = 239, m_maxY = 63, m_pixelWidth = 240, m_pixelHeight = 64;
     quint32 m_nextId = 1;
 
@@ -164,6 +169,35 @@ private:
     QString m_stepText;
     int m_stepMergeId = -1;
     QList<DrawObject> m_stepBefore;
+};
+
+// Everything done to the drawing while it lives is one undo step (inside another step: part of it).
+class UndoStep {
+public:
+    UndoStep(Drawing& drawing, const QString& text) : m_drawing(drawing) { drawing.beginStep(text); }
+    ~UndoStep() { m_drawing.endStep(); }
+    UndoStep(const UndoStep&) = delete;
+    UndoStep& operator=(const UndoStep&) = delete;
+
+private:
+    Drawing& m_drawing;
+};
+
+// While it lives the attributes read and set are those of new objects (SelectionState
+// Defaults); the state before comes back at its end.
+class NewObjectDefaults {
+public:
+    explicit NewObjectDefaults(Drawing& drawing) : m_drawing(drawing), m_before(drawing.SelectionState())
+    {
+        drawing.setSelectionState(SelectionStateCode::Defaults);
+    }
+    ~NewObjectDefaults() { m_drawing.setSelectionState(m_before); }
+    NewObjectDefaults(const NewObjectDefaults&) = delete;
+    NewObjectDefaults& operator=(const NewObjectDefaults&) = delete;
+
+private:
+    Drawing& m_drawing;
+    SelectionStateCode m_before;
 };
 
 } // namespace graphics

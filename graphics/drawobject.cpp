@@ -7,7 +7,7 @@ namespace graphics {
 
 void DrawObject::updateBox()
 {
-    if ((kind == KindLine || kind == KindPolyline) && !points.isEmpty()) {
+    if ((kind == ObjKindCode::Line || kind == ObjKindCode::Polyline) && !points.isEmpty()) {
         x1 = x2 = points.first().x();
         y1 = y2 = points.first().y();
         for (const QPoint& p : points) {
@@ -16,7 +16,7 @@ void DrawObject::updateBox()
             y1 = std::min(y1, p.y());
             y2 = std::max(y2, p.y());
         }
-    } else if (kind == KindGroup && !members.isEmpty()) {
+    } else if (kind == ObjKindCode::Group && !members.isEmpty()) {
         for (DrawObject& m : members)
             m.updateBox();
         x1 = members.first().x1;
@@ -77,7 +77,7 @@ void DrawObject::place(int nx1, int ny1, int nx2, int ny2)
     y1 = ny1;
     x2 = nx2;
     y2 = ny2;
-    if (kind == KindLine || kind == KindPolyline)
+    if (kind == ObjKindCode::Line || kind == ObjKindCode::Polyline)
         updateBox();
 }
 
@@ -93,7 +93,7 @@ void DrawObject::mirror(bool horizontally)
         else
             m.translate(0, sy - m.y1 - m.y2);
     }
-    if (kind == KindPicture && !picture.isNull())
+    if (kind == ObjKindCode::Picture && !picture.isNull())
         picture = picture.mirrored(horizontally, !horizontally);
 }
 

@@ -10,19 +10,21 @@
 
 namespace graphics {
 
-// Object kinds by their codes.
-enum ObjKindCode : int {
-    KindGroup = 0,
-    KindLine = 1,
-    KindRectangle = 2,
-    KindEllipse = 4,
-    KindPolyline = 8,
-    KindText = 10,
-    KindPicture = 11,
+// Object kinds by their codes. Drawings read from files may hold other codes; they are kept
+// and produce no output.
+enum class ObjKindCode : int {
+    Group = 0,
+    Line = 1,
+    Rectangle = 2,
+    Ellipse = 4,
+    Polyline = 8,
+    Text = 10,    // text in a system font
+    Picture = 11, // also a terminal-font text, marked by its tag
 };
 
-// Drawing modes by their codes.
-enum DrawModeCode : int { DrawModeInvertedPreview = 4, DrawModeNormal = 13, DrawModeAlternate = 14 };
+// Drawing modes by their codes: Alternate is the toolbar's "Zeichenmodus", InvertedPreview the
+// preview of an inverted terminal-font text.
+enum class DrawModeCode : int { InvertedPreview = 4, Normal = 13, Alternate = 14 };
 
 constexpr int FillSolid = 0;
 constexpr int FillNone = 1;
@@ -31,7 +33,7 @@ constexpr qint32 ColourBlack = 0;
 constexpr qint32 ColourWhite = 0xFFFFFF;
 
 struct DrawObject {
-    int kind = KindRectangle;
+    ObjKindCode kind = ObjKindCode::Rectangle;
     // Bounding box: x1 <= x2 (left, right), y1 <= y2 (bottom, top). For lines and polylines it
     // follows the points; for groups the members.
     int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -40,7 +42,7 @@ struct DrawObject {
     qint32 fillColor = ColourBlack;
     qint32 penColor = ColourBlack;
     double penWidth = -1; // below 1: the thinnest line, 0 with a pen colour of the surface: none
-    int drawMode = DrawModeNormal;
+    DrawModeCode drawMode = DrawModeCode::Normal;
     QString tag;
     // Text in a system font (kind 10).
     QString fontName;

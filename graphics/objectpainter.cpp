@@ -97,12 +97,12 @@ void withUprightBox(QPainter& p, const DrawObject& o, auto&& paint)
 void paintObject(QPainter& p, const DrawObject& o)
 {
     switch (o.kind) {
-    case KindGroup:
+    case ObjKindCode::Group:
         for (const DrawObject& m : o.members)
             paintObject(p, m);
         return;
-    case KindLine:
-    case KindPolyline: {
+    case ObjKindCode::Line:
+    case ObjKindCode::Polyline: {
         p.setPen(penOf(o));
         p.setBrush(Qt::NoBrush);
         if (o.points.size() == 1) {
@@ -122,12 +122,12 @@ void paintObject(QPainter& p, const DrawObject& o)
         p.drawPolyline(poly);
         return;
     }
-    case KindRectangle:
-    case KindEllipse: {
+    case ObjKindCode::Rectangle:
+    case ObjKindCode::Ellipse: {
         p.setPen(penOf(o));
         p.setBrush(brushOf(o));
         const QRectF r(centre(QPoint(o.x1, o.y1)), centre(QPoint(o.x2, o.y2)));
-        if (o.kind == KindRectangle)
+        if (o.kind == ObjKindCode::Rectangle)
             p.drawRect(r);
         else if (thinPen(o))
             paintTerminalEllipse(p, o, r);
@@ -135,18 +135,18 @@ void paintObject(QPainter& p, const DrawObject& o)
             p.drawEllipse(r);
         return;
     }
-    case KindText:
+    case ObjKindCode::Text:
         withUprightBox(p, o, [&](const QRectF& r) {
             p.setFont(textFont(o));
             p.setPen(toQColor(o.penColor));
             p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, o.text);
         });
         return;
-    case KindPicture:
+    case ObjKindCode::Picture:
         if (o.picture.isNull())
             return;
         withUprightBox(p, o, [&](const QRectF& r) {
-            if (o.drawMode == DrawModeInvertedPreview) {
+            if (o.drawMode == DrawModeCode::InvertedPreview) {
                 QImage inv = o.picture.convertToFormat(QImage::Format_RGB32);
                 inv.invertPixels();
                 p.drawImage(r, inv);

@@ -11,11 +11,6 @@ bool zuLang(const QString& text) { return text.size() > MaxLaenge; }
 
 bool enthaeltEndeZeichen(const QString& text) { return text.contains(QChar(EndeZeichen)); }
 
-bool passtInsEEprom(qsizetype laenge, long long freieBytes)
-{
-    return !(static_cast<long long>(laenge) > freieBytes - EEpromReserve);
-}
-
 QByteArray schreibBefehl(int nummer, const QString& text)
 {
     return "<ESC>EWM" + QByteArray::number(nummer) + ',' + toAnsi(text) + EndeZeichen;

@@ -1,6 +1,8 @@
 #pragma once
 // The rules of moving macros between table Makro and the terminal: the command texts in
 // the "<ESC>" notation, the size limits, the number check and the decoding of an entry read.
+#include "settings/terminalmemory.h"
+
 #include <QByteArray>
 #include <QString>
 #include <optional>
@@ -8,7 +10,6 @@
 namespace MakroTransfer {
 
 constexpr int MaxLaenge = 1023;     // characters of the stored text; the end character makes 1024
-constexpr int EEpromReserve = 20;   // free bytes a write must leave in the terminal
 constexpr int LangeAntwort = 2050;  // a read reply this long holds an entry of more than 255 characters
 constexpr char EndeZeichen = 3;     // ends a macro in the write command
 
@@ -16,8 +17,11 @@ constexpr char EndeZeichen = 3;     // ends a macro in the write command
 [[nodiscard]] bool zuLang(const QString& text);
 // The terminal would end the macro at a chr(3) inside it and run the rest as commands.
 [[nodiscard]] bool enthaeltEndeZeichen(const QString& text);
-// A write is refused when the text is longer than the free bytes minus the reserve.
-[[nodiscard]] bool passtInsEEprom(qsizetype laenge, long long freieBytes);
+// A write is refused when the text is longer than the free bytes minus the EEPROM reserve.
+[[nodiscard]] inline bool passtInsEEprom(qsizetype laenge, long long freieBytes)
+{
+    return FitsInEEprom(laenge, freieBytes);
+}
 
 // Command texts, placeholder notation, ANSI bytes; the transport expands "<ESC>".
 [[nodiscard]] QByteArray schreibBefehl(int nummer, const QString& text);

@@ -19,6 +19,11 @@
 // A 16-bit count as the terminal reports it (free bytes, clear progress lines).
 [[nodiscard]] long long Count16FromReply(const QByteArray& reply);
 
+// Free bytes every EEPROM write leaves in the terminal (macros and bitmaps alike).
+constexpr int EEpromReserve = 20;
+// Whether a write of bytes fits into freeBytes with the reserve left over.
+[[nodiscard]] bool FitsInEEprom(long long bytes, long long freeBytes);
+
 // The flash memory's fixed total size.
 constexpr long long kFlashGesamtspeicher = 327680;
 

@@ -27,6 +27,8 @@ long long MaxEESpeicherFromChipList(const QByteArray& reply)
     return n - 1;
 }
 
+bool FitsInEEprom(long long bytes, long long freeBytes) { return bytes <= freeBytes - EEpromReserve; }
+
 long long Count16FromReply(const QByteArray& reply) { return Correct16(RoundWhole(Val(reply))); }
 
 QString DecimalText(double value)

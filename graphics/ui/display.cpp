@@ -50,6 +50,17 @@ int keyCode(const QKeyEvent* e)
     return 0;
 }
 
+// The kind a drawing tool draws.
+ObjKindCode shapeKind(ToolCode tool)
+{
+    switch (tool) {
+    case ToolCode::Line: return ObjKindCode::Line;
+    case ToolCode::Polyline: return ObjKindCode::Polyline;
+    case ToolCode::Ellipse: return ObjKindCode::Ellipse;
+    default: return ObjKindCode::Rectangle;
+    }
+}
+
 int clamp16(double v) { return int(std::clamp(std::floor(v), -32768.0, 32767.0)); }
 } // namespace
 
@@ -124,12 +135,20 @@ void Display::updateSceneRect()
     resetCachedContent();
 }
 
-void Display::setTool(int tool)
+void Display::setTool(ToolCode tool)
 {
     if (m_drag == Drag::Shape || m_drag == Drag::Polyline)
         cancelDrawing();
     m_tool = tool;
-    setCursor(tool == ToolSelect || tool == ToolProgram ? Qt::ArrowCursor : Qt::CrossCursor);
+    setCursor(tool == ToolCode::Select || tool == ToolCode::Program ? Qt::ArrowCursor : Qt::CrossCursor);
+}
+
+void Display::setInteraction(InteractionCode flags)
+{
+    if (m_interaction == flags)
+        return;
+    m_interaction = flags;
+    viewport()->update(); // the handles come and go with resizing
 }
 
 QPoint Display::pixelAt(QPointF pos) const
@@ -206,10 +225,9 @@ void Display::updateItems(const QList<quint32>& ids)
 void Display::setPreview(const QList<QPoint>& points)
 {
     DrawObject o = m_drawing->defaults();
-    o.kind = m_tool == ToolLine ? KindLine : m_tool == ToolPolyline ? KindPolyline
-             : m_tool == ToolEllipse ? KindEllipse : KindRectangle;
+    o.kind = shapeKind(m_tool);
     o.tag.clear();
-    if (o.kind == KindLine || o.kind == KindPolyline) {
+    if (o.kind == ObjKindCode::Line || o.kind == ObjKindCode::Polyline) {
         o.points = points;
     } else {
         o.x1 = points.first().x();
@@ -252,7 +270,7 @@ void Display::finishPolyline()
     m_points.clear();
     m_drag = Drag::None;
     if (pts.size() >= 2)
-        m_drawing->addShape(KindPolyline, pts);
+        m_drawing->addShape(ObjKindCode::Polyline, pts);
 }
 
 // --- handles ---
@@ -271,7 +289,7 @@ QList<QPointF> Display::handlePoints(const QRect& b) const
 int Display::handleAt(QPointF pos) const
 {
     const QList<int> sel = m_drawing->selectedIndexes();
-    if (sel.size() != 1 || !(m_interaction & InteractionResize))
+    if (sel.size() != 1 || !allowsResize(m_interaction))
         return -1;
     const QList<QPointF> pts = handlePoints(m_drawing->objects().at(sel.first()).box());
     for (int i = 0; i < pts.size(); ++i)
@@ -299,7 +317,7 @@ QRect Display::resizedBox(QPoint p) const
 
 void Display::updateCursor(QPointF pos)
 {
-    if (m_tool != ToolSelect)
+    if (m_tool != ToolCode::Select)
         return;
     static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
                                              Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
@@ -331,13 +349,13 @@ void Display::mousePressEvent(QMouseEvent* e)
     }
     m_pressPixel = m_lastPixel = px;
     switch (m_tool) {
-    case ToolLine:
-    case ToolRectangle:
-    case ToolEllipse:
+    case ToolCode::Line:
+    case ToolCode::Rectangle:
+    case ToolCode::Ellipse:
         m_drag = Drag::Shape;
         setPreview({px, px});
         break;
-    case ToolPolyline:
+    case ToolCode::Polyline:
         if (m_drag != Drag::Polyline) {
             m_drag = Drag::Polyline;
             m_points = {px};
@@ -346,7 +364,7 @@ void Display::mousePressEvent(QMouseEvent* e)
         }
         setPreview(m_points + QList<QPoint>{px});
         break;
-    case ToolSelect: {
+    case ToolCode::Select: {
         const int handle = handleAt(e->position());
         if (handle >= 0) {
             m_handle = handle;
@@ -424,8 +442,7 @@ void Display::mouseReleaseEvent(QMouseEvent* e)
         clearPreview();
         m_drag = Drag::None;
         if (px != m_pressPixel) {
-            const int kind = m_tool == ToolLine ? KindLine : m_tool == ToolEllipse ? KindEllipse : KindRectangle;
-            m_drawing->addShape(kind, {m_pressPixel, px});
+            m_drawing->addShape(shapeKind(m_tool), {m_pressPixel, px});
         }
         break;
     }
@@ -463,7 +480,7 @@ void Display::mouseDoubleClickEvent(QMouseEvent* e)
         emit MouseUp(1, shiftCode(e->modifiers()), px.x(), px.y());
         return;
     }
-    if (m_tool == ToolSelect && e->button() == Qt::LeftButton) {
+    if (m_tool == ToolCode::Select && e->button() == Qt::LeftButton) {
         const int hit = m_drawing->hitTest(mapToScene(e->position().toPoint()), HitTolerance / m_scale);
         if (hit >= 0) {
             m_drawing->selectOnly(hit);
@@ -537,7 +554,7 @@ void Display::drawForeground(QPainter* p, const QRectF&)
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(-1, -1, 0, 0));
     }
-    if (sel.size() == 1 && (m_interaction & InteractionResize)) {
+    if (sel.size() == 1 && allowsResize(m_interaction)) {
         p->setPen(QPen(QColor(0x1e, 0x6f, 0xd9), 1));
         p->setBrush(Qt::white);
         for (const QPointF& h : handlePoints(m_drawing->objects().at(sel.first()).box()))

@@ -15,12 +15,6 @@ class ObjectItem;
 class Display : public QGraphicsView {
     Q_OBJECT
 public:
-    // Tool codes and interaction flags.
-    enum ToolCode { ToolSelect = 11, ToolLine = 1, ToolRectangle = 2, ToolEllipse = 4, ToolPolyline = 8, ToolProgram = 12 };
-    static constexpr int InteractionNormal = 119;
-    static constexpr int InteractionTerminalText = 23; // without resizing: the terminal draws the text
-    static constexpr int InteractionResize = 32;
-
     explicit Display(QWidget* parent = nullptr);
     ~Display() override;
 
@@ -42,10 +36,10 @@ public:
     void setViewSize(long long width, long long height);
     [[nodiscard]] double screenPixelsPerPixel() const { return m_scale; }
 
-    int Tool() const { return m_tool; }
-    void setTool(int tool);
-    int Interaction() const { return m_interaction; }
-    void setInteraction(int flags) { m_interaction = flags; }
+    [[nodiscard]] ToolCode Tool() const { return m_tool; }
+    void setTool(ToolCode tool);
+    [[nodiscard]] InteractionCode Interaction() const { return m_interaction; }
+    void setInteraction(InteractionCode flags);
 
     // Canvas pixel under a point of the viewport, and the viewport point of a pixel's centre.
     [[nodiscard]] QPoint pixelAt(QPointF viewportPos) const;
@@ -94,8 +88,8 @@ private:
     QHash<quint32, ObjectItem*> m_items;
     ObjectItem* m_preview = nullptr;
     QImage m_backPicture;
-    int m_tool = ToolSelect;
-    int m_interaction = InteractionNormal;
+    ToolCode m_tool = ToolCode::Select;
+    InteractionCode m_interaction = InteractionCode::Normal;
     long long m_viewWidth = 0, m_viewHeight = 0;
     double m_scale = 2.5;
 

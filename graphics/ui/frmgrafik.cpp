@@ -1,13 +1,8 @@
 #include "frmgrafik.h"
 
 #include "display.h"
-#include "graphics/bitmapconversion.h"
-#include "graphics/createpic.h"
 #include "graphics/grafikvariablen.h"
 #include "graphics/logging.h"
-#include "graphics/objectpainter.h"
-#include "graphics/picturefile.h"
-#include "graphics/terminalaccess.h"
 #include "graphics/zoom.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -26,6 +21,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -41,35 +37,18 @@ static void initGrafikResources() { Q_INIT_RESOURCE(grafik); }
 namespace graphics {
 
 namespace {
-constexpr int ButtonCount = 19;
 constexpr int FontButtonCount = 5;
+
+// Icons of ctlToolbarGrafik by index; 11 and 12 are spacers.
+const char* const grafikIcons[GrafikButtonCount + 1] = {
+    nullptr,     "select",  "rectangle", "rectangle_filled", "ellipse", "ellipse_filled", "line",
+    "polyline",  "text",    "bitmap",    "touchkey",         nullptr,   nullptr,          "tofront",
+    "toback",    "group",   "ungroup",   "mirror_vertical",  "mirror_horizontal",         "drawmode_off",
+};
 
 struct ButtonSpec {
     const char* tooltip;
     const char* icon;
-};
-// Index 11 and 12 are spacers.
-const ButtonSpec grafikButtons[ButtonCount + 1] = {
-    {nullptr, nullptr},
-    {"Objekte auswählen", "select"},
-    {"Rechteck", "rectangle"},
-    {"gefülltes Rechteck", "rectangle_filled"},
-    {"Ellipse", "ellipse"},
-    {"gefüllte Ellipse", "ellipse_filled"},
-    {"Linie", "line"},
-    {"Linienzug", "polyline"},
-    {"Text", "text"},
-    {"Bitmap", "bitmap"},
-    {"TouchTaste ", "touchkey"},
-    {nullptr, nullptr},
-    {nullptr, nullptr},
-    {"Objekt nach vorne", "tofront"},
-    {"Objekt nach hinten", "toback"},
-    {"gruppieren", "group"},
-    {"Gruppierung aufheben", "ungroup"},
-    {"vertikal spiegeln", "mirror_vertical"},
-    {"horizontal spiegeln", "mirror_horizontal"},
-    {"Zeichenmodus", "drawmode_off"},
 };
 const ButtonSpec fontButtons[FontButtonCount + 1] = {
     {nullptr, nullptr},      {"Schrifttyp", "font_terminal"}, {"Fett", "bold"},
@@ -110,6 +89,8 @@ frmGrafik::frmGrafik(QWidget* parent) : QWidget(parent)
     m_tmrDisplayChange.setInterval(1000);
     connect(&m_tmrDisplayChange, &QTimer::timeout, this, &frmGrafik::tmrDisplayChange_Timer);
     buildControls();
+    m_editor = std::make_unique<GrafikEditor>(m_display->drawing(), static_cast<GrafikEditorHost&>(*this));
+    bindEditor();
     Form_Load();
     if (!resolutionTarget())
         setResolutionTarget(this);
@@ -125,7 +106,7 @@ QUndoStack& frmGrafik::undoStack() { return m_display->drawing().undoStack(); }
 
 QAction* frmGrafik::toolbarButton(int index) const
 {
-    return index >= 1 && index <= ButtonCount ? m_grafikButtons.at(index) : nullptr;
+    return index >= 1 && index <= GrafikButtonCount ? m_grafikButtons.at(index) : nullptr;
 }
 
 void frmGrafik::buildControls()
@@ -146,23 +127,26 @@ void frmGrafik::buildControls()
     auto* tools = new QActionGroup(this);
     tools->setExclusive(true);
     m_grafikButtons.append(nullptr);
-    for (int i = 1; i <= ButtonCount; ++i) {
+    for (int i = 1; i <= GrafikButtonCount; ++i) {
         auto* a = new QAction(this);
         a->setObjectName(QStringLiteral("ctlToolbarGrafik(%1)").arg(i));
-        if (!grafikButtons[i].tooltip) {
-            a->setSeparator(true);
-        } else {
-            a->setText(QString::fromUtf8(grafikButtons[i].tooltip));
-            a->setToolTip(QString::fromUtf8(grafikButtons[i].tooltip));
-            a->setIcon(icon(grafikButtons[i].icon));
+        if (const std::optional<GrafikButton> button = grafikButton(i)) {
+            const QString tooltip = QString::fromUtf8(grafikButtonTooltip(*button));
+            a->setText(tooltip);
+            a->setToolTip(tooltip);
+            a->setIcon(icon(grafikIcons[i]));
             connect(a, &QAction::triggered, this, [this, i] { ctlToolbarGrafik_ButtonClick(i); });
+        } else {
+            a->setSeparator(true);
         }
         if (i <= 7) {
             a->setCheckable(true);
             tools->addAction(a);
         }
-        if (i == 19)
+        if (i == int(GrafikButton::DrawMode)) {
             a->setCheckable(true);
+            connect(a, &QAction::toggled, a, [a](bool down) { a->setIcon(image(down ? 20 : 21)); });
+        }
         m_toolbarGrafik->addAction(a);
         m_grafikButtons.append(a);
     }
@@ -271,7 +255,6 @@ void frmGrafik::buildControls()
     connect(m_redo, &QAction::triggered, &d.undoStack(), &QUndoStack::redo);
     connect(&d.undoStack(), &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled);
     connect(&d.undoStack(), &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled);
-    connect(&d.undoStack(), &QUndoStack::indexChanged, this, [] { Variablen::bZeichnungGeaendert = true; });
     connect(m_display, &Display::MouseDown, this, [this](int button, int, int, int) {
         if (button == 1)
             OnCanvasPress();
@@ -280,11 +263,6 @@ void frmGrafik::buildControls()
     connect(m_display, &Display::MouseUp, this, [this] { OnCanvasRelease(); });
     connect(m_display, &Display::DblClick, this, &frmGrafik::OnCanvasDoubleClick);
     connect(m_display, &Display::KeyDown, this, [this](int code, int) { OnCanvasKeyDown(code); });
-    connect(m_display, &Display::DrawingChanged, this, [] { Variablen::bZeichnungGeaendert = true; });
-    connect(m_display, &Display::RenderFinished, this, [](int status) {
-        if (status == 0)
-            Variablen::bRenderFertig = true;
-    });
 }
 
 void frmGrafik::readStoredSettings(int& displayx, int& displayy)
@@ -314,7 +292,7 @@ void frmGrafik::readStoredSettings(int& displayx, int& displayy)
 void frmGrafik::Form_Load()
 {
     Variablen::bErsterPaint = true;
-    m_display->setTool(Display::ToolSelect);
+    // The editor starts with the select tool.
     m_minimumSize = QSize(std::max(minimumSizeHint().width(), 400), std::max(minimumSizeHint().height(), 200));
     int displayx = 240, displayy = 64;
     readStoredSettings(displayx, displayy);
@@ -338,7 +316,7 @@ void frmGrafik::Form_Load()
     m_ctlZoom->setMaximum(std::max(ZoomMinimum, z.maximum));
     m_ctlZoom->setValue(clampZoom(z.value, z.maximum));
     ctlZoom_Change();
-    applyNewObjectDefaults();
+    m_editor->applyNewObjectDefaults();
 }
 
 void frmGrafik::showEvent(QShowEvent* event)
@@ -399,126 +377,6 @@ void frmGrafik::ApplyResolution(int x, int y)
     ctlZoom_Change();
 }
 
-// --- toolbars ---
-
-void frmGrafik::applyNewObjectDefaults()
-{
-    Drawing& d = m_display->drawing();
-    const int remembered = d.SelectionState();
-    d.setSelectionState(4);
-    d.setFillStyle(Variablen::bGefuellt ? FillSolid : FillNone);
-    QAction* mode = m_grafikButtons.at(19);
-    if (mode->isChecked()) {
-        mode->setIcon(image(20));
-        d.setDrawMode(DrawModeAlternate);
-    } else {
-        mode->setIcon(image(21));
-        d.setDrawMode(DrawModeNormal);
-    }
-    d.setSelectionState(remembered);
-}
-
-void frmGrafik::ctlToolbarGrafik_ButtonClick(int i)
-{
-    Drawing& d = m_display->drawing();
-    d.beginStep(m_grafikButtons.value(i) ? m_grafikButtons.at(i)->text() : QString());
-    try {
-        switch (i) {
-        case 1: SetSelectMode(); break;
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-            Variablen::bGefuellt = i == 3 || i == 5;
-            m_display->setTool(i <= 3 ? Display::ToolRectangle : Display::ToolEllipse);
-            m_grafikButtons.at(i)->setChecked(true);
-            break;
-        case 6:
-            m_display->setTool(Display::ToolLine);
-            m_grafikButtons.at(i)->setChecked(true);
-            break;
-        case 7:
-            m_display->setTool(Display::ToolPolyline);
-            m_grafikButtons.at(i)->setChecked(true);
-            break;
-        case 8: {
-            const QString answer = Dialogs::InputBox(QStringLiteral("Bitte Text eingeben :"));
-            if (answer.isEmpty()) {
-                SetSelectMode();
-                break;
-            }
-            if (m_fontButtons.at(1)->isChecked()) {
-                m_display->setTool(Display::ToolProgram);
-                d.AddObject(QStringLiteral("10 10"), KindText);
-                d.setFontName(m_cboFontName->currentText());
-                d.setFontSize(Val(m_cboFontSize->currentText()) / 10);
-                d.setFontBold(m_fontButtons.at(2)->isChecked());
-                d.setFontItalic(m_fontButtons.at(3)->isChecked());
-                d.setFontUnderline(m_fontButtons.at(4)->isChecked());
-                d.setText(answer);
-                d.OpenObject();
-                SetSelectMode();
-                m_display->setFocus();
-            } else {
-                if (CreateBMPfromSysFont(answer, 0, 0))
-                    Variablen::bZeichnungGeaendert = true;
-                SetSelectMode();
-            }
-            break;
-        }
-        case 9: {
-            const QString path = Dialogs::OpenFileName(QStringLiteral("Bilddateien |*.bmp|Metafile |*.wmf|Icons |*.ico"),
-                                                       QStringLiteral("Bild laden"));
-            if (path.isEmpty()) {
-                SetSelectMode();
-                break;
-            }
-            const PictureLoad load = loadPicture(path);
-            if (load.image.isNull()) {
-                Dialogs::MsgBox(load.error);
-                SetSelectMode();
-                break;
-            }
-            m_imgTemp3 = load.image;
-            d.NewPicture = m_imgTemp3;
-            d.AddObject(QStringLiteral("0 0 60 60"), 12);
-            const int w = m_imgTemp3.width(), h = m_imgTemp3.height();
-            // At its own size, pixel for pixel: the last column is w - 1.
-            if (w <= m_display->MaxX() && h <= m_display->MaxY())
-                d.PlaceObject(0, 0, w - 1, h - 1, 2);
-            SetSelectMode();
-            break;
-        }
-        case 10: CreateTouchbutton(); break;
-        case 13:
-        case 14:
-        case 16:
-        case 17:
-        case 18:
-            if (d.SelectionState() != -1) {
-                static const int ops[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 2, 0, 1, 6, 7};
-                if (i == 16)
-                    d.setSelectionState(2);
-                d.SelectionOp(ops[i]);
-            }
-            break;
-        case 15:
-            if (d.ObjCount(2) >= 2) {
-                d.setSelectionState(2);
-                d.SelectionOp(0);
-            }
-            break;
-        default: break;
-        }
-        applyNewObjectDefaults();
-    } catch (const VarnuError& e) {
-        qCDebug(lcGraphics) << "toolbar" << i << e.description;
-        SetSelectMode();
-        show();
-    }
-    d.endStep();
-}
-
 void frmGrafik::ShowFontControls(int typ)
 {
     const bool system = typ == 1;
@@ -549,7 +407,7 @@ void frmGrafik::ctlToolbarFont_ButtonClick(int index)
     Drawing& d = m_display->drawing();
     try {
         d.MoveToSelected();
-        if (!d.hasCurrent() || d.ObjKind() != KindText)
+        if (!d.hasCurrent() || d.ObjKind() != ObjKindCode::Text)
             return;
         const bool on = m_fontButtons.at(index)->isChecked();
         if (index == 2)
@@ -576,96 +434,115 @@ bool frmGrafik::CreateBMPfromSysFont(const QString&, int, int)
     return false; // the terminal-font previews are built from the glyph files
 }
 
-void frmGrafik::CreateTouchbutton()
+// --- the editor ---
+
+void frmGrafik::bindEditor()
 {
-    Drawing& d = m_display->drawing();
-    d.beginStep(QStringLiteral("TouchTaste"));
-    try {
-        d.setSelectionState(4);
-        const qint32 fill = d.FillColor(), pen = d.PenColor();
-        const double width = d.PenWidth();
-        const int style = d.FillStyle();
-        d.setFillStyle(FillHatched);
-        d.setFillColor(16711680);
-        d.setPenWidth(0.1);
-        d.setPenColor(16711680);
-        d.setSelectionState(-1);
-        d.AddObject(QStringLiteral("50 50 109 79"), KindRectangle);
-        d.setObjTag(QStringLiteral("0/1/?"));
-        d.setSelectionState(4);
-        d.setFillColor(fill);
-        d.setPenColor(pen);
-        d.setPenWidth(width);
-        d.setFillStyle(style);
-        d.setSelectionState(-1);
-    } catch (const VarnuError& e) {
-        d.setSelectionState(-1);
-        qCDebug(lcGraphics) << "touch key" << e.description;
-    }
-    d.endStep();
+    GrafikEditor& e = *m_editor;
+    connect(&e, &GrafikEditor::toolSet, m_display, &Display::setTool);
+    connect(&e, &GrafikEditor::interactionChanged, m_display, &Display::setInteraction);
+    connect(&e, &GrafikEditor::toolButtonChecked, this, [this](GrafikButton button) {
+        QAction* a = m_grafikButtons.at(int(button));
+        a->setChecked(true);
+        if (button == GrafikButton::Select)
+            a->setIcon(image(1));
+    });
+    connect(&e, &GrafikEditor::terminalTextSelected, this, &frmGrafik::showTerminalText);
+    connect(&e, &GrafikEditor::systemTextSelected, this, &frmGrafik::showSystemFont);
+    connect(&e, &GrafikEditor::drawModeSelected, this, [this](DrawModeCode mode) {
+        m_grafikButtons.at(int(GrafikButton::DrawMode))->setChecked(mode == DrawModeCode::Alternate);
+    });
+    connect(&e, &GrafikEditor::touchKeyDoubleClicked, this, &frmGrafik::touchKeyDoubleClicked);
+    connect(&e, &GrafikEditor::canvasFocusWanted, m_display, [this] { m_display->setFocus(); });
+    connect(&e, &GrafikEditor::windowWanted, this, &QWidget::show);
+    // The position labels follow every change of the current object: the pointer, the arrow
+    // keys, undo and redo.
+    const Drawing& d = m_display->drawing();
+    connect(&d, &Drawing::objectsChanged, this, &frmGrafik::showCurrentPosition);
+    connect(&d, &Drawing::structureChanged, this, &frmGrafik::showCurrentPosition);
+    connect(&d, &Drawing::selectionChanged, this, &frmGrafik::showCurrentPosition);
 }
+
+QString frmGrafik::askText(const QString& prompt, const QString& defaultText)
+{
+    return Dialogs::InputBox(prompt, {}, defaultText);
+}
+
+QString frmGrafik::askPictureFile(const QString& filter, const QString& title)
+{
+    return Dialogs::OpenFileName(filter, title);
+}
+
+void frmGrafik::tell(const QString& text) { Dialogs::MsgBox(text); }
+
+bool frmGrafik::askYesNo(const QString& text)
+{
+    return Dialogs::MsgBox(text, Dialogs::Buttons::YesNo) == Dialogs::Answer::Yes;
+}
+
+FontControlState frmGrafik::fontControls() const
+{
+    return {.systemFont = m_fontButtons.at(1)->isChecked(),
+            .name = m_cboFontName->currentText(),
+            .sizeText = m_cboFontSize->currentText(),
+            .bold = m_fontButtons.at(2)->isChecked(),
+            .italic = m_fontButtons.at(3)->isChecked(),
+            .underline = m_fontButtons.at(4)->isChecked()};
+}
+
+bool frmGrafik::drawModeButtonDown() const { return m_grafikButtons.at(int(GrafikButton::DrawMode))->isChecked(); }
+
+bool frmGrafik::stopImmediateSending()
+{
+    const bool wasRunning = m_tmrDisplayChange.isActive();
+    m_tmrDisplayChange.stop();
+    return wasRunning;
+}
+
+void frmGrafik::restartImmediateSending() { m_tmrDisplayChange.start(); }
+
+void frmGrafik::showTerminalText(const TerminalTextTag& tag)
+{
+    ShowFontControls(0);
+    const QScopedValueRollback sync(Variablen::bFontSync, true);
+    m_cboTextStyle->setCurrentIndex(tag.font);
+    m_lblTextZoom[2]->setText(QString::number(tag.zoomX));
+    m_lblTextZoom[3]->setText(QString::number(tag.zoomY));
+    m_fontButtons.at(2)->setChecked(tag.bold);
+    m_fontButtons.at(5)->setChecked(tag.inverted);
+    m_fontButtons.at(4)->setChecked(tag.underlined);
+}
+
+void frmGrafik::showSystemFont(const FontControlState& font)
+{
+    ShowFontControls(1);
+    const QScopedValueRollback sync(Variablen::bFontSync, true);
+    m_cboFontName->setCurrentText(font.name);
+    m_cboFontSize->setCurrentText(font.sizeText);
+    m_fontButtons.at(2)->setChecked(font.bold);
+    m_fontButtons.at(3)->setChecked(font.italic);
+    m_fontButtons.at(4)->setChecked(font.underline);
+}
+
+void frmGrafik::ctlToolbarGrafik_ButtonClick(int index)
+{
+    if (const std::optional<GrafikButton> button = grafikButton(index))
+        m_editor->toolbarButtonClicked(*button);
+    else
+        m_editor->applyNewObjectDefaults(); // a spacer does nothing else
+}
+
+void frmGrafik::SetSelectMode() { m_editor->SetSelectMode(); }
+
+void frmGrafik::CreateTouchbutton() { m_editor->CreateTouchbutton(); }
+
+void frmGrafik::insertSystemFontText(const QString& text) { m_editor->insertSystemFontText(text); }
+
+void frmGrafik::insertPicture(const QImage& picture) { m_editor->insertPicture(picture); }
 
 // --- canvas events ---
 
-void frmGrafik::SetSelectMode()
-{
-    QAction* select = m_grafikButtons.at(1);
-    select->setChecked(true);
-    select->setIcon(image(1));
-    m_display->setTool(Display::ToolSelect);
-    m_display->setInteraction(Display::InteractionNormal);
-    Drawing& d = m_display->drawing();
-    try {
-        if (d.hasCurrent() && d.ObjKind() == KindPicture && d.ObjTag().startsWith(QLatin1Char('1'))) {
-            ShowFontControls(0);
-            m_display->setInteraction(Display::InteractionTerminalText);
-            const QString tag = d.ObjTag();
-            Variablen::bFontSync = true;
-            auto digit = [&](int pos) { return pos <= tag.size() ? int(Val(tag.mid(pos - 1, 1))) : 0; };
-            m_cboTextStyle->setCurrentIndex(std::clamp(digit(3), 0, 9));
-            m_lblTextZoom[2]->setText(QString::number(digit(4)));
-            m_lblTextZoom[3]->setText(QString::number(digit(5)));
-            m_fontButtons.at(2)->setChecked(digit(6) == 1);
-            m_fontButtons.at(5)->setChecked(digit(7) == 1);
-            m_fontButtons.at(4)->setChecked(digit(8) == 1);
-            Variablen::bFontSync = false;
-        }
-    } catch (const VarnuError&) {
-        Variablen::bFontSync = false;
-    }
-    d.MoveToSelected();
-    m_display->viewport()->update();
-}
-
-void frmGrafik::OnCanvasPress()
-{
-    Drawing& d = m_display->drawing();
-    d.MoveToSelected();
-    m_display->setInteraction(Display::InteractionNormal);
-    if (!d.hasCurrent())
-        return;
-    try {
-        const int kind = d.ObjKind();
-        if (kind == KindLine || kind == KindRectangle || kind == KindEllipse) {
-            const bool alternate = d.DrawMode() == DrawModeAlternate;
-            m_grafikButtons.at(19)->setChecked(alternate);
-            m_grafikButtons.at(19)->setIcon(image(alternate ? 20 : 21));
-        } else if (kind == KindText) {
-            ShowFontControls(1);
-            Variablen::bFontSync = true;
-            m_cboFontName->setCurrentText(d.FontName());
-            m_cboFontSize->setCurrentText(QString::number(RoundWhole(d.FontSize() * 10)));
-            m_fontButtons.at(2)->setChecked(d.FontBold());
-            m_fontButtons.at(3)->setChecked(d.FontItalic());
-            m_fontButtons.at(4)->setChecked(d.FontUnderline());
-            Variablen::bFontSync = false;
-        } else if (kind == KindPicture && d.ObjTag().startsWith(QLatin1Char('1'))) {
-            m_display->setInteraction(Display::InteractionTerminalText);
-        }
-    } catch (const VarnuError&) {
-        Variablen::bFontSync = false;
-    }
-}
+void frmGrafik::OnCanvasPress() { m_editor->canvasPressed(); }
 
 void frmGrafik::showSelectionLabels(const QRect& box)
 {
@@ -673,6 +550,19 @@ void frmGrafik::showSelectionLabels(const QRect& box)
     m_lblYpos->setText(QString::number(m_display->MaxY() - box.bottom()));
     m_lblBreite->setText(QString::number(box.width()));
     m_lblHoehe->setText(QString::number(box.height()));
+}
+
+void frmGrafik::showCurrentPosition()
+{
+    const Drawing& d = m_display->drawing();
+    if (d.hasCurrent()) {
+        showSelectionLabels(d.current().box());
+        return;
+    }
+    m_lblXPos->setText(QStringLiteral("(X)"));
+    m_lblYpos->setText(QStringLiteral("(Y)"));
+    m_lblBreite->setText(QStringLiteral("(Br)"));
+    m_lblHoehe->setText(QStringLiteral("(H)"));
 }
 
 void frmGrafik::OnCanvasMove()
@@ -689,152 +579,32 @@ void frmGrafik::OnCanvasMove()
 
 void frmGrafik::OnCanvasRelease()
 {
-    Drawing& d = m_display->drawing();
-    d.MoveToSelected();
-    SetSelectMode();
-    Variablen::bZeichnungGeaendert = true;
+    m_editor->canvasReleased();
+    const Drawing& d = m_display->drawing();
     if (d.hasCurrent())
         showSelectionLabels(d.current().box());
 }
 
-void frmGrafik::OnCanvasDoubleClick()
-{
-    Drawing& d = m_display->drawing();
-    d.MoveToSelected();
-    if (!d.hasCurrent())
-        return;
-    const QString tag = d.ObjTag();
-    if (tag.isEmpty())
-        return;
-    if (tag.startsWith(QLatin1Char('0'))) {
-        emit touchKeyDoubleClicked(tag);
-    } else if (tag.startsWith(QLatin1Char('1'))) {
-        const QString answer = Dialogs::InputBox(QStringLiteral("Bitte Text eingeben :"), {}, tag.mid(8));
-        if (answer.isEmpty())
-            return;
-        const int x1 = d.X1(), y1 = d.Y1();
-        d.beginStep(QStringLiteral("Text ändern"));
-        d.DeleteSelected();
-        CreateBMPfromSysFont(answer, x1, y1);
-        d.endStep();
-        Variablen::bZeichnungGeaendert = true;
-    }
-}
+void frmGrafik::OnCanvasDoubleClick() { m_editor->canvasDoubleClicked(); }
 
-void frmGrafik::OnCanvasKeyDown(int keyCode)
-{
-    Drawing& d = m_display->drawing();
-    if (keyCode == 13) {
-        Variablen::bZeichnungGeaendert = true;
-    } else if (keyCode == 46 && d.SelectionState() >= 6) {
-        d.DeleteSelected();
-        Variablen::bZeichnungGeaendert = true;
-    }
-}
+void frmGrafik::OnCanvasKeyDown(int keyCode) { m_editor->canvasKeyDown(keyCode); }
 
-// --- conversions ---
+// --- conversions and the terminal ---
 
-namespace {
-void showAll(const QStringList& messages)
-{
-    for (const QString& m : messages)
-        Dialogs::MsgBox(m);
-}
-} // namespace
+QByteArray frmGrafik::CreatePic() { return m_editor->CreatePic(); }
 
-QByteArray frmGrafik::CreatePic()
-{
-    QStringList messages;
-    const QByteArray text = graphics::CreatePic(m_display->drawing(), messages);
-    showAll(messages);
-    return text;
-}
-
-QByteArray frmGrafik::CreateMakrosequenz()
-{
-    QStringList messages;
-    const QByteArray text = graphics::CreateMakrosequenz(m_display->drawing(), messages);
-    showAll(messages);
-    return text;
-}
+QByteArray frmGrafik::CreateMakrosequenz() { return m_editor->CreateMakrosequenz(); }
 
 QByteArray frmGrafik::CreateBitmap(int width, int height, int iCreatemode)
 {
-    Variablen::bRenderFertig = false;
-    const BitmapResult r = graphics::CreateBitmap(m_display->drawing(), width, height, iCreatemode);
-    if (!r.failure.isEmpty())
-        Dialogs::MsgBox(r.failure);
-    return r.text;
+    return m_editor->CreateBitmap(width, height, iCreatemode);
 }
 
-void frmGrafik::SaveBMPinEEProm()
-{
-    GraphicsTerminal& terminal = graphicsTerminal();
-    if (terminal.Busy())
-        return;
-    // Stopped for the whole store; started again on every way out if immediate sending is on.
-    const bool wasRunning = m_tmrDisplayChange.isActive();
-    m_tmrDisplayChange.stop();
-    struct Restart {
-        QTimer& timer;
-        bool on;
-        ~Restart()
-        {
-            if (on)
-                timer.start();
-        }
-    } restart{m_tmrDisplayChange, wasRunning};
-    Drawing& d = m_display->drawing();
-    try {
-        d.MoveToSelected();
-        const int w = d.X2() - d.X1() + 1;
-        const int h = d.Y2() - d.Y1() + 1;
-        const long long s = (long long)w * h / 8;
-        if (s > 1023
-            && Dialogs::MsgBox(QStringLiteral("Bitmap %1 Zeichen lang, trotzdem übertragen ?").arg(s), Dialogs::Buttons::YesNo)
-                   != Dialogs::Answer::Yes)
-            return;
-        const long long free = terminal.GetEEpromBytes();
-        if (s > free - 20) {
-            Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
-            return;
-        }
-        const QString answer = Dialogs::InputBox(QStringLiteral("Nr dieser Bitmap im EEProm :"), {}, QStringLiteral("1"));
-        bool isNumber = false;
-        const double n = answer.trimmed().toDouble(&isNumber);
-        if (!isNumber) {
-            Dialogs::MsgBox(QStringLiteral("nur Ziffern erlaubt"));
-            return;
-        }
-        if (n < 0 || n > 255) {
-            Dialogs::MsgBox(QStringLiteral("nur Ziffern von 0 bis 255 erlaubt"));
-            return;
-        }
-        const BitmapResult bmp = graphics::CreateBitmap(d, w, h, 2);
-        if (!bmp.failure.isEmpty()) {
-            Dialogs::MsgBox(bmp.failure);
-            return; // without its bitmap the command would store garbage
-        }
-        QByteArray cmd = Variablen::sESC + "EWB" + QByteArray::number(int(n)) + "," + bmp.text;
-        if (terminal.SendCommand(cmd, false, true)) {
-            if (cmd == "EE/Flash")
-                Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
-            else
-                Dialogs::MsgBox(QString::fromLatin1(cmd) + QStringLiteral(" / cmdSaveBMPinEEprom"));
-        }
-    } catch (const VarnuError& e) {
-        Dialogs::MsgBox(e.description + QStringLiteral(" / cmdSaveBMPinEEprom"));
-    }
-}
+void frmGrafik::SaveBMPinEEProm() { m_editor->SaveBMPinEEProm(); }
 
-void frmGrafik::tmrDisplayChange_Timer()
-{
-    if (graphicsTerminal().Busy())
-        return; // the transport waits: the change goes out at a later tick
-    if (Variablen::bZeichnungGeaendert && m_send)
-        m_send();
-    Variablen::bZeichnungGeaendert = false;
-}
+void frmGrafik::setImmediateSend(std::function<void()> send) { m_editor->setImmediateSend(std::move(send)); }
+
+void frmGrafik::tmrDisplayChange_Timer() { m_editor->displayChangeTick(); }
 
 void frmGrafik::setGrafikfilename(const QString& path)
 {

@@ -1,8 +1,10 @@
 #pragma once
 // The drawing editor window frmGrafik ("Zeichnen"): the canvas Display, the drawing and font
-// toolbars, zoom and position labels, picture loading, undo and redo, and the conversions the
-// main window asks for (CreatePic, CreateMakrosequenz, SaveBMPinEEProm). The main window shows
-// it over its page "Zeichnen" and wires its own commands to the public methods.
+// toolbars, zoom and position labels, and undo and redo. What the buttons and the canvas do is
+// the GrafikEditor's; the window builds the controls, answers the editor's questions with its
+// boxes and keeps the controls in step with it. The main window shows it over its page
+// "Zeichnen" and wires its own commands to the public methods.
+#include "graphics/grafikeditor.h"
 #include "settings/resolutiontarget.h"
 
 #include <QByteArray>
@@ -10,6 +12,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -24,13 +27,14 @@ namespace graphics {
 
 class Display;
 
-class frmGrafik : public QWidget, public ResolutionTarget {
+class frmGrafik : public QWidget, public ResolutionTarget, private GrafikEditorHost {
     Q_OBJECT
 public:
     explicit frmGrafik(QWidget* parent = nullptr);
     ~frmGrafik() override;
 
     [[nodiscard]] Display* display() const { return m_display; }
+    [[nodiscard]] GrafikEditor& editor() { return *m_editor; }
     [[nodiscard]] QUndoStack& undoStack();
 
     // Handlers of the window.
@@ -42,7 +46,12 @@ public:
     void ShowFontControls(int typ);
     void CreateTouchbutton();
     // Terminal-font preview; its rendering comes with the terminal fonts. False: nothing added.
-    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos);
+    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos) override;
+
+    // What the main window pastes: a text as the text tool adds it in the system font of the
+    // font controls, a picture as "Bitmap" adds it; then the select tool.
+    void insertSystemFontText(const QString& text);
+    void insertPicture(const QImage& picture);
 
     // Canvas events.
     void OnCanvasPress();
@@ -65,7 +74,7 @@ public:
     [[nodiscard]] QTimer& tmrDisplayChange() { return m_tmrDisplayChange; }
     void startDisplayChange() { m_tmrDisplayChange.start(); }
     void stopDisplayChange() { m_tmrDisplayChange.stop(); }
-    void setImmediateSend(std::function<void()> send) { m_send = std::move(send); }
+    void setImmediateSend(std::function<void()> send);
     void tmrDisplayChange_Timer();
 
     void setFensterMitZoomen(bool on) { m_fensterMitZoomen = on; }
@@ -89,13 +98,27 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // GrafikEditorHost: the boxes, the controls and the timer of this window.
+    QString askText(const QString& prompt, const QString& defaultText) override;
+    QString askPictureFile(const QString& filter, const QString& title) override;
+    void tell(const QString& text) override;
+    bool askYesNo(const QString& text) override;
+    [[nodiscard]] FontControlState fontControls() const override;
+    [[nodiscard]] bool drawModeButtonDown() const override;
+    bool stopImmediateSending() override;
+    void restartImmediateSending() override;
+
     void buildControls();
+    void bindEditor();
     void readStoredSettings(int& displayx, int& displayy);
-    void applyNewObjectDefaults();
+    void showTerminalText(const TerminalTextTag& tag);
+    void showSystemFont(const FontControlState& font);
     void showSelectionLabels(const QRect& box);
+    void showCurrentPosition();
     void zoomUpDown(int index, int delta);
 
     Display* m_display = nullptr;
+    std::unique_ptr<GrafikEditor> m_editor;
     QFrame* m_posHilfe = nullptr;
     QToolBar* m_toolbarGrafik = nullptr;
     QToolBar* m_toolbarFont = nullptr;
@@ -115,9 +138,7 @@ private:
     QLabel* m_lblHoehe = nullptr;
     QLabel* m_lblGrafikfilename = nullptr;
     QTimer m_tmrDisplayChange;
-    std::function<void()> m_send;
     QImage m_picTempPic;
-    QImage m_imgTemp3;
     QSize m_minimumSize;
     int m_bottomMargin = 0;
     bool m_fensterMitZoomen = false;

@@ -13,7 +13,7 @@ namespace {
 void setPicture(Drawing& d, const QImage& img)
 {
     DrawObject p;
-    p.kind = KindPicture;
+    p.kind = ObjKindCode::Picture;
     p.x1 = 0, p.y1 = 0, p.x2 = img.width() - 1, p.y2 = img.height() - 1;
     p.picture = img;
     d.setObjects({p});
@@ -156,7 +156,7 @@ private Q_SLOTS:
     {
         // A filled black rectangle of 3 x 2 pixels renders fully black; its outline too.
         DrawObject o;
-        o.kind = KindRectangle;
+        o.kind = ObjKindCode::Rectangle;
         o.x1 = 10, o.y1 = 10, o.x2 = 12, o.y2 = 11;
         o.fillStyle = FillSolid;
         Drawing d;
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(CreateBitmap(d, 4, 3, 2).text, QByteArray("1,3,F090F0;"));
         // A line renders exactly its pixels, top row first.
         DrawObject line;
-        line.kind = KindLine;
+        line.kind = ObjKindCode::Line;
         line.points = {{0, 0}, {7, 7}};
         line.updateBox();
         d.setObjects({line});

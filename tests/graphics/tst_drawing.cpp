@@ -17,11 +17,12 @@ QString failureOf(auto&& f)
     }
     return {};
 }
+// The kinds in object order, as their codes.
 QList<int> kinds(const Drawing& d)
 {
     QList<int> k;
     for (const DrawObject& o : d.objects())
-        k.append(o.kind);
+        k.append(int(o.kind));
     return k;
 }
 } // namespace
@@ -36,7 +37,8 @@ private Q_SLOTS:
         QCOMPARE(failureOf([&] { d.MoveNext(); }), QStringLiteral("Invalid object handle"));
         QCOMPARE(failureOf([&] { d.PlaceObject(0, 0, 1, 1); }), QStringLiteral("Invalid object handle"));
         QCOMPARE(failureOf([&] { d.AddObject("0 0 60 60", 12); }), QStringLiteral("Invalid object handle"));
-        QCOMPARE(d.SelectionState(), -1);
+        QCOMPARE(failureOf([&] { d.AddObject("0 0 60 60", 4); }), QStringLiteral("Invalid object handle"));
+        QCOMPARE(d.SelectionState(), SelectionStateCode::None);
         d.DeleteSelected(); // nothing selected: nothing happens
         QCOMPARE(d.undoStack().count(), 0);
     }
@@ -44,20 +46,20 @@ private Q_SLOTS:
     void addObjectUsesDefaultsAndSelects()
     {
         Drawing d;
-        d.setSelectionState(4);
+        d.setSelectionState(SelectionStateCode::Defaults);
         d.setFillStyle(FillHatched);
         d.setFillColor(16711680);
-        d.setDrawMode(14);
-        d.setSelectionState(-1);
+        d.setDrawMode(DrawModeCode::Alternate);
+        d.setSelectionState(SelectionStateCode::None);
         QCOMPARE(d.undoStack().count(), 0); // defaults are not part of the drawing
-        d.AddObject("50 50 109 79", 2);
-        QCOMPARE(d.ObjKind(), int(KindRectangle));
+        d.AddObject("50 50 109 79", AddKindCode::Rectangle);
+        QCOMPARE(d.ObjKind(), ObjKindCode::Rectangle);
         QCOMPARE(d.FillStyle(), FillHatched);
         QCOMPARE(d.FillColor(), 16711680);
-        QCOMPARE(d.DrawMode(), 14);
+        QCOMPARE(d.DrawMode(), DrawModeCode::Alternate);
         QCOMPARE(QList<int>({d.X1(), d.Y1(), d.X2(), d.Y2()}), QList<int>({50, 50, 109, 79}));
-        QCOMPARE(d.SelectionState(), 6);
-        d.addShape(KindLine, {{0, 0}, {5, 7}});
+        QCOMPARE(d.SelectionState(), SelectionStateCode::One);
+        d.addShape(ObjKindCode::Line, {{0, 0}, {5, 7}});
         QCOMPARE(d.ObjCount(2), 1);
         QCOMPARE(d.Point(1), QPoint(5, 7));
         QCOMPARE(QList<int>({d.X1(), d.Y1(), d.X2(), d.Y2()}), QList<int>({0, 0, 5, 7}));
@@ -66,47 +68,47 @@ private Q_SLOTS:
     void selectionOps()
     {
         Drawing d;
-        d.addShape(KindRectangle, {{0, 0}, {9, 9}});   // 0
-        d.addShape(KindEllipse, {{20, 0}, {29, 9}});   // 1
-        d.addShape(KindLine, {{40, 0}, {49, 9}});      // 2
+        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {9, 9}});   // 0
+        d.addShape(ObjKindCode::Ellipse, {{20, 0}, {29, 9}});   // 1
+        d.addShape(ObjKindCode::Line, {{40, 0}, {49, 9}});      // 2
         d.selectOnly(0);
-        d.SelectionOp(0); // one object: no group
+        d.SelectionOp(SelectionOpCode::Group); // one object: no group
         QCOMPARE(kinds(d), QList<int>({2, 4, 1}));
         d.toggleSelected(2);
-        d.SelectionOp(3); // to front keeps the order of the chosen ones
+        d.SelectionOp(SelectionOpCode::ToFront); // to front keeps the order of the chosen ones
         QCOMPARE(kinds(d), QList<int>({4, 2, 1}));
-        d.SelectionOp(0);
+        d.SelectionOp(SelectionOpCode::Group);
         QCOMPARE(kinds(d), QList<int>({4, 0}));
         QCOMPARE(d.objects().at(1).members.size(), 2);
-        QCOMPARE(d.SelectionState(), 6);
-        d.SelectionOp(2);
+        QCOMPARE(d.SelectionState(), SelectionStateCode::One);
+        d.SelectionOp(SelectionOpCode::ToBack);
         QCOMPARE(kinds(d), QList<int>({0, 4}));
-        d.SelectionOp(1);
+        d.SelectionOp(SelectionOpCode::Ungroup);
         QCOMPARE(kinds(d), QList<int>({2, 1, 4}));
-        QCOMPARE(d.SelectionState(), 7);
+        QCOMPARE(d.SelectionState(), SelectionStateCode::Several);
         // Mirror the line and rectangle horizontally within their common box 0..49.
-        d.SelectionOp(7);
+        d.SelectionOp(SelectionOpCode::MirrorHorizontally);
         QCOMPARE(d.objects().at(1).points, QList<QPoint>({{9, 0}, {0, 9}}));
         QCOMPARE(d.objects().at(0).x1, 40);
-        d.SelectionOp(6);
+        d.SelectionOp(SelectionOpCode::MirrorVertically);
         QCOMPARE(d.objects().at(1).points, QList<QPoint>({{9, 9}, {0, 0}}));
     }
 
     void cursorThroughGroups()
     {
         Drawing d;
-        d.addShape(KindRectangle, {{0, 0}, {9, 9}});
-        d.addShape(KindRectangle, {{20, 0}, {29, 9}});
+        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {9, 9}});
+        d.addShape(ObjKindCode::Rectangle, {{20, 0}, {29, 9}});
         d.selectInRect(QRect(0, 0, 40, 40), false);
-        d.SelectionOp(0);
+        d.SelectionOp(SelectionOpCode::Group);
         d.MoveFirst();
-        QCOMPARE(d.ObjKind(), int(KindGroup));
+        QCOMPARE(d.ObjKind(), ObjKindCode::Group);
         d.OpenObject();
         QCOMPARE(d.ObjCount(1), 2);
         d.MoveNext();
         QCOMPARE(d.X1(), 20);
         d.MoveToParent();
-        QCOMPARE(d.ObjKind(), int(KindGroup));
+        QCOMPARE(d.ObjKind(), ObjKindCode::Group);
         d.CloseObject();
         QCOMPARE(d.openLevels(), 0);
         QCOMPARE(d.ObjCount(1), 1);
@@ -117,8 +119,8 @@ private Q_SLOTS:
     {
         Drawing d;
         QSignalSpy changed(&d, &Drawing::drawingChanged);
-        d.addShape(KindRectangle, {{0, 0}, {9, 9}});
-        d.addShape(KindLine, {{0, 0}, {3, 3}});
+        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {9, 9}});
+        d.addShape(ObjKindCode::Line, {{0, 0}, {3, 3}});
         d.selectOnly(0);
         // A drag is one step however many moves it has.
         QSignalSpy moved(&d, &Drawing::objectsChanged);
@@ -154,7 +156,7 @@ private Q_SLOTS:
     void placeScalesPoints()
     {
         Drawing d;
-        d.addShape(KindPolyline, {{0, 0}, {10, 10}, {20, 0}});
+        d.addShape(ObjKindCode::Polyline, {{0, 0}, {10, 10}, {20, 0}});
         d.PlaceObject(100, 50, 110, 60);
         QCOMPARE(d.current().points, QList<QPoint>({{100, 50}, {105, 60}, {110, 50}}));
     }
@@ -162,8 +164,8 @@ private Q_SLOTS:
     void hitTest()
     {
         Drawing d;
-        d.addShape(KindRectangle, {{0, 0}, {50, 50}});
-        d.addShape(KindLine, {{0, 0}, {50, 50}});
+        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {50, 50}});
+        d.addShape(ObjKindCode::Line, {{0, 0}, {50, 50}});
         QCOMPARE(d.hitTest(QPointF(25.5, 25.5), 1), 1);  // the line lies on top
         QCOMPARE(d.hitTest(QPointF(40.5, 10.5), 1), 0);  // inside the rectangle only
         QCOMPARE(d.hitTest(QPointF(80, 80), 1), -1);

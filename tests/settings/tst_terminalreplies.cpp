@@ -120,6 +120,24 @@ private Q_SLOTS:
         QCOMPARE(CorrectTypedResolution(text, max), corrected);
     }
 
+    void eepromReserve_data()
+    {
+        QTest::addColumn<qlonglong>("bytes");
+        QTest::addColumn<qlonglong>("freeBytes");
+        QTest::addColumn<bool>("fits");
+        QTest::newRow("reserve left exactly") << 80LL << 100LL << true;
+        QTest::newRow("one byte into the reserve") << 81LL << 100LL << false;
+        QTest::newRow("no answer counts 0") << 0LL << 0LL << false;
+        QTest::newRow("bitmap beyond 16 bits") << 40000LL << 65535LL << true;
+    }
+    void eepromReserve()
+    {
+        QFETCH(qlonglong, bytes);
+        QFETCH(qlonglong, freeBytes);
+        QFETCH(bool, fits);
+        QCOMPARE(FitsInEEprom(bytes, freeBytes), fits);
+    }
+
     void failureMessages()
     {
         QCOMPARE(AckFailureMessage("EE/Flash", " /  cmdSetConfig"), QStringLiteral("Fehler beim EEPROM"));

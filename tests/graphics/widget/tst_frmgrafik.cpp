@@ -1,6 +1,8 @@
-// The drawing editor with simulated pointer and keys: every tool, selection, move and resize,
-// the toolbar operations, undo and redo, pictures, zoom and the EEPROM bitmap store.
+// The drawing editor window with simulated pointer and keys: every tool, selection, move and
+// resize, undo and redo, zoom, the controls bound to the editor (buttons, font controls, boxes,
+// timer) and the position labels following the drawing.
 #include <QAction>
+#include <QComboBox>
 #include <QLabel>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -8,8 +10,8 @@
 #include <QTest>
 #include <QUndoStack>
 
-#include "graphics/createpic.h"
 #include "graphics/drawing.h"
+#include "graphics/grafikvariablen.h"
 #include "graphics/ui/display.h"
 #include "graphics/ui/frmgrafik.h"
 #include "link/variablen.h"
@@ -39,6 +41,7 @@ class tst_frmgrafik : public QObject {
     }
     void click(int button) { m_form->toolbarButton(button)->trigger(); }
     QString caption(const char* name) { return m_form->findChild<QLabel*>(name)->text(); }
+    QStringList labels() { return {caption("lblXPos"), caption("lblYpos"), caption("lblBreite"), caption("lblHoehe")}; }
 
 private Q_SLOTS:
     void init()
@@ -86,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(zoom->value(), 37);
         QCOMPARE(zoom->maximum(), 137);
         QCOMPARE(display()->ViewWidth(), 239LL * 37);
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         QCOMPARE(m_form->tmrDisplayChange().interval(), 1000);
     }
 
@@ -114,34 +117,34 @@ private Q_SLOTS:
     void drawEachTool_data()
     {
         QTest::addColumn<int>("button");
-        QTest::addColumn<int>("kind");
+        QTest::addColumn<ObjKindCode>("kind");
         QTest::addColumn<int>("fill");
-        QTest::newRow("rectangle") << 2 << int(KindRectangle) << FillNone;
-        QTest::newRow("filled rectangle") << 3 << int(KindRectangle) << FillSolid;
-        QTest::newRow("ellipse") << 4 << int(KindEllipse) << FillNone;
-        QTest::newRow("filled ellipse") << 5 << int(KindEllipse) << FillSolid;
-        QTest::newRow("line") << 6 << int(KindLine) << FillSolid;
+        QTest::newRow("rectangle") << 2 << ObjKindCode::Rectangle << FillNone;
+        QTest::newRow("filled rectangle") << 3 << ObjKindCode::Rectangle << FillSolid;
+        QTest::newRow("ellipse") << 4 << ObjKindCode::Ellipse << FillNone;
+        QTest::newRow("filled ellipse") << 5 << ObjKindCode::Ellipse << FillSolid;
+        QTest::newRow("line") << 6 << ObjKindCode::Line << FillSolid;
     }
     void drawEachTool()
     {
         QFETCH(int, button);
-        QFETCH(int, kind);
+        QFETCH(ObjKindCode, kind);
         QFETCH(int, fill);
         click(button);
-        QVERIFY(display()->Tool() != graphics::Display::ToolSelect);
+        QVERIFY(display()->Tool() != ToolCode::Select);
         Variablen::bZeichnungGeaendert = false;
         drag({10, 5}, {50, 30});
         QCOMPARE(drawing().objects().size(), 1);
         const DrawObject& o = drawing().objects().first();
         QCOMPARE(o.kind, kind);
         QCOMPARE(o.box(), QRect(QPoint(10, 5), QPoint(50, 30)));
-        if (kind != KindLine)
+        if (kind != ObjKindCode::Line)
             QCOMPARE(o.fillStyle, fill);
         else
             QCOMPARE(o.points, QList<QPoint>({{10, 5}, {50, 30}}));
         QVERIFY(o.selected);
         // Back to the select tool, the drawing marked as changed, the labels in terminal pixels.
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         QVERIFY(m_form->toolbarButton(1)->isChecked());
         QVERIFY(Variablen::bZeichnungGeaendert);
         QCOMPARE(caption("lblXPos"), QStringLiteral("10"));
@@ -167,19 +170,24 @@ private Q_SLOTS:
         QTest::mouseMove(vp, at(20, 30));
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(20, 30));
         QVERIFY(drawing().objects().isEmpty()); // still drawing
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolPolyline));
+        QCOMPARE(display()->Tool(), ToolCode::Polyline);
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(40, 0));
         QTest::mouseDClick(vp, Qt::LeftButton, {}, at(40, 0));
         QCOMPARE(drawing().objects().size(), 1);
-        QCOMPARE(drawing().objects().first().kind, int(KindPolyline));
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Polyline);
         QCOMPARE(drawing().objects().first().points, QList<QPoint>({{0, 0}, {20, 30}, {40, 0}}));
-        QCOMPARE(display()->Tool(), int(graphics::Display::ToolSelect));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
         // Escape drops a polyline in progress.
         click(7);
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(5, 5));
         QTest::mouseClick(vp, Qt::LeftButton, {}, at(9, 9));
         QTest::keyClick(display(), Qt::Key_Escape);
         QCOMPARE(drawing().objects().size(), 1);
+        // So does choosing the tool again.
+        QTest::mouseClick(vp, Qt::LeftButton, {}, at(5, 5));
+        QVERIFY(display()->isDrawing());
+        click(7);
+        QVERIFY(!display()->isDrawing());
     }
 
     void selectMoveResizeAndUndo()
@@ -221,37 +229,31 @@ private Q_SLOTS:
         QCOMPARE(drawing().objects().size(), 2);
     }
 
-    void toolbarOperations()
+    void toolbarButtonsReachTheEditor()
     {
         click(2);
         drag({0, 0}, {9, 9});
         click(4);
         drag({20, 0}, {29, 9});
-        // One selected object: "gruppieren" does nothing.
-        click(15);
-        QCOMPARE(drawing().objects().size(), 2);
         QTest::mouseClick(display()->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(0, 5));
         QCOMPARE(drawing().ObjCount(2), 2);
         click(15);
         QCOMPARE(drawing().objects().size(), 1);
-        QCOMPARE(drawing().objects().first().kind, int(KindGroup));
-        click(18); // mirror horizontally: the ellipse comes to the left
-        QCOMPARE(drawing().objects().first().members.at(1).x1, 0);
-        click(16);
-        QCOMPARE(drawing().objects().size(), 2);
-        QTest::mouseClick(display()->viewport(), Qt::LeftButton, {}, at(25, 5));
-        click(14); // to back
-        QCOMPARE(drawing().objects().first().kind, int(KindRectangle));
-        drawing().clearSelection();
-        click(13); // nothing selected: nothing happens
-        QCOMPARE(drawing().objects().first().kind, int(KindRectangle));
-        // Drawing mode button: new objects in mode 14, and CreatePic switches with GM1.
+        QCOMPARE(drawing().objects().first().kind, ObjKindCode::Group);
+        // "Zeichenmodus": down with its own image, new objects in the alternate mode.
+        QAction* mode = m_form->toolbarButton(19);
+        const qint64 upImage = mode->icon().cacheKey();
         click(19);
-        QVERIFY(m_form->toolbarButton(19)->isChecked());
+        QVERIFY(mode->isChecked());
+        QVERIFY(mode->icon().cacheKey() != upImage);
         click(6);
         drag({0, 40}, {9, 40});
-        QCOMPARE(drawing().objects().last().drawMode, 14);
-        QVERIFY(m_form->CreatePic().contains("<ESC>GM1;<ESC>GP 0, 23;<ESC>GL 9, 23;"));
+        QCOMPARE(drawing().objects().last().drawMode, DrawModeCode::Alternate);
+        // Pressing on a shape shows its mode on the button.
+        click(19);
+        QVERIFY(!mode->isChecked());
+        QTest::mouseClick(display()->viewport(), Qt::LeftButton, {}, at(5, 40));
+        QVERIFY(mode->isChecked());
     }
 
     void touchKeyAndDoubleClick()
@@ -259,147 +261,157 @@ private Q_SLOTS:
         QSignalSpy spy(m_form, &frmGrafik::touchKeyDoubleClicked);
         click(10);
         QCOMPARE(drawing().objects().size(), 1);
-        const DrawObject& key = drawing().objects().first();
-        QCOMPARE(key.tag, QStringLiteral("0/1/?"));
-        QCOMPARE(key.box(), QRect(QPoint(50, 50), QPoint(109, 79)));
-        QCOMPARE(key.fillStyle, FillHatched);
-        QCOMPARE(key.fillColor, 16711680);
-        QCOMPARE(drawing().defaults().fillColor, 0); // defaults restored
+        QCOMPARE(drawing().objects().first().tag, QStringLiteral("0/1/?"));
         QTest::mouseDClick(display()->viewport(), Qt::LeftButton, {}, at(60, 60));
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toString(), QStringLiteral("0/1/?"));
-        m_form->undoStack().undo();
-        QVERIFY(drawing().objects().isEmpty()); // the touch key is one step
         // On an ordinary rectangle a double click does nothing.
         click(2);
         drag({10, 10}, {30, 30});
         QTest::mouseDClick(display()->viewport(), Qt::LeftButton, {}, at(20, 20));
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(drawing().objects().size(), 1);
+        QCOMPARE(drawing().objects().size(), 2);
     }
 
-    void systemFontText()
+    void fontControlsInStep()
     {
-        m_form->findChild<QAction*>("ctlToolbarFont(1)")->trigger(); // system font
+        auto* fontName = m_form->findChild<QComboBox*>("cboFontName");
+        auto* fontSize = m_form->findChild<QComboBox*>("cboFontSize");
+        auto* textStyle = m_form->findChild<QComboBox*>("cboTextStyle(3)");
+        QAction* bold = m_form->findChild<QAction*>("ctlToolbarFont(2)");
+        QAction* inverted = m_form->findChild<QAction*>("ctlToolbarFont(5)");
+        QVERIFY(fontName->count() > 0);
+        // The text tool takes the system font from the controls.
+        m_form->findChild<QAction*>("ctlToolbarFont(1)")->trigger();
+        QVERIFY(fontName->isVisible() && !textStyle->isVisible());
+        fontSize->setCurrentText("8");
+        bold->setChecked(true);
         m_answers << QStringLiteral("Hallo");
         click(8);
         QCOMPARE(drawing().objects().size(), 1);
         const DrawObject& t = drawing().objects().first();
-        QCOMPARE(t.kind, int(KindText));
-        QCOMPARE(t.text, QStringLiteral("Hallo"));
-        QCOMPARE(t.fontSize, 0.6);
-        QCOMPARE(t.x1, 10);
-        QVERIFY(t.width() > 5);
-        QCOMPARE(m_form->undoStack().count(), 1);
-        const QByteArray seq = m_form->CreateMakrosequenz();
-        QVERIFY2(seq.startsWith("<ESC>GB10,"), seq.constData());
-        QVERIFY(seq.endsWith(";"));
-        // A cancelled box adds nothing.
-        click(8);
-        QCOMPARE(drawing().objects().size(), 1);
+        QCOMPARE(t.kind, ObjKindCode::Text);
+        QCOMPARE(t.fontName, fontName->currentText());
+        QCOMPARE(t.fontSize, 0.8);
+        QVERIFY(t.fontBold);
+        QVERIFY(m_form->CreateMakrosequenz().startsWith("<ESC>GB10,"));
+        QCOMPARE(m_form->focusWidget(), display());
+        // Pressing on a text shows its font.
+        drawing().setCurrentTopLevel(0);
+        drawing().setFontSize(1.2);
+        drawing().setFontBold(false);
+        fontSize->setCurrentText("6");
+        bold->setChecked(true);
+        QTest::mouseClick(display()->viewport(), Qt::LeftButton, {}, at(12, 12));
+        QCOMPARE(fontSize->currentText(), QStringLiteral("12"));
+        QVERIFY(!bold->isChecked());
+        QVERIFY(!Variablen::bFontSync);
+        // A terminal-font text shows the terminal controls with its tag.
+        QImage preview(40, 10, QImage::Format_RGB32);
+        preview.fill(Qt::white);
+        drawing().NewPicture = preview;
+        drawing().AddObject("100 20 139 29", AddKindCode::Picture);
+        drawing().setObjTag("1/321010Hallo");
+        m_form->SetSelectMode();
+        QVERIFY(textStyle->isVisible() && !fontName->isVisible());
+        QCOMPARE(textStyle->currentIndex(), 3);
+        QCOMPARE(caption("lblTextZoom(2)"), QStringLiteral("2"));
+        QCOMPARE(caption("lblTextZoom(3)"), QStringLiteral("1"));
+        QVERIFY(inverted->isChecked());
+        QVERIFY(!bold->isChecked());
+        QCOMPARE(display()->Interaction(), InteractionCode::TerminalText);
     }
 
-    void pictureFromFile()
+    void pasteInserts()
+    {
+        m_form->findChild<QComboBox*>("cboFontSize")->setCurrentText("10");
+        m_form->insertSystemFontText(QStringLiteral("Hallo"));
+        QCOMPARE(drawing().objects().size(), 1);
+        QCOMPARE(drawing().objects().first().text, QStringLiteral("Hallo"));
+        QCOMPARE(drawing().objects().first().fontSize, 1.0);
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        click(2);
+        m_form->insertPicture(picture);
+        QCOMPARE(drawing().objects().last().box(), QRect(0, 0, 30, 20));
+        QCOMPARE(display()->Tool(), ToolCode::Select);
+        QVERIFY(m_form->toolbarButton(1)->isChecked());
+        QCOMPARE(m_form->undoStack().count(), 2);
+        QVERIFY(Dialogs::history().isEmpty());
+    }
+
+    void boxesAnswerTheEditor()
     {
         QTemporaryDir dir;
-        QImage small(30, 20, QImage::Format_RGB32);
-        small.fill(Qt::white);
-        QVERIFY(small.save(dir.filePath("klein.bmp")));
-        QImage wide(240, 10, QImage::Format_RGB32);
-        wide.fill(Qt::black);
-        QVERIFY(wide.save(dir.filePath("breit.bmp")));
         QFile junk(dir.filePath("kaputt.bmp"));
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write("kein Bild");
         junk.close();
-        m_answers << dir.filePath("klein.bmp") << dir.filePath("breit.bmp") << dir.filePath("kaputt.bmp");
+        m_answers << dir.filePath("kaputt.bmp");
         click(9);
-        QCOMPARE(drawing().objects().last().box(), QRect(0, 0, 30, 20));
-        QCOMPARE(drawing().objects().last().kind, int(KindPicture));
-        click(9); // as wide as the display: stays at 60 x 60
-        QCOMPARE(drawing().objects().last().box(), QRect(0, 0, 61, 61));
-        Dialogs::clearHistory();
-        click(9);
-        QCOMPARE(drawing().objects().size(), 2);
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("Die Datei ist kein lesbares Bild."));
+        QCOMPARE(Dialogs::history().first().kind, Dialogs::Kind::OpenFile);
         QCOMPARE(Dialogs::history().first().title, QStringLiteral("Bild laden"));
-    }
+        QCOMPARE(Dialogs::history().last().text, QStringLiteral("Die Datei ist kein lesbares Bild."));
+        QVERIFY(drawing().objects().isEmpty());
 
-    void saveBmpInEeprom_data()
-    {
-        QTest::addColumn<QStringList>("answers");
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QByteArray>("sent");
-        QTest::newRow("stored as number 5") << QStringList{"5"} << QString() << QByteArray("<ESC>EWB5,2,2,00000000;");
-        QTest::newRow("letters") << QStringList{"abc"} << "nur Ziffern erlaubt" << QByteArray();
-        QTest::newRow("cancelled") << QStringList{} << "nur Ziffern erlaubt" << QByteArray();
-        QTest::newRow("256") << QStringList{"256"} << "nur Ziffern von 0 bis 255 erlaubt" << QByteArray();
-        QTest::newRow("-1") << QStringList{"-1"} << "nur Ziffern von 0 bis 255 erlaubt" << QByteArray();
-    }
-    void saveBmpInEeprom()
-    {
-        QFETCH(QStringList, answers);
-        QFETCH(QString, message);
-        QFETCH(QByteArray, sent);
-        QImage img(10, 2, QImage::Format_RGB32);
-        img.fill(Qt::white);
-        drawing().NewPicture = img;
-        drawing().AddObject("0 0 9 1", 12);
-        m_form->startDisplayChange();
-        m_answers = answers;
-        Dialogs::clearHistory();
-        m_form->SaveBMPinEEProm();
-        QCOMPARE(m_terminal->sent, sent.isEmpty() ? QByteArrayList{} : QByteArrayList{sent});
-        const QString last = Dialogs::history().last().kind == Dialogs::Kind::Message ? Dialogs::history().last().text : QString();
-        QCOMPARE(last, message);
-        QCOMPARE(Dialogs::history().first().text, QStringLiteral("Nr dieser Bitmap im EEProm :"));
-        QVERIFY(m_form->tmrDisplayChange().isActive()); // restarted on every way out
-    }
-
-    void saveBmpQuestionsAndFailures()
-    {
+        // The EEPROM store: its question, prompt and message boxes, and the window's timer.
         QImage img(100, 100, QImage::Format_RGB32);
         img.fill(Qt::white);
         drawing().NewPicture = img;
-        drawing().AddObject("0 0 99 99", 12);
+        drawing().AddObject("0 0 99 99", AddKindCode::Picture);
+        m_form->startDisplayChange();
+        Dialogs::clearHistory();
         m_buttons << Dialogs::Answer::No;
         m_form->SaveBMPinEEProm();
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("Bitmap 1250 Zeichen lang, trotzdem übertragen ?"));
+        QCOMPARE(Dialogs::history().size(), 1);
+        QCOMPARE(Dialogs::history().first().buttons, Dialogs::Buttons::YesNo);
         QVERIFY(m_terminal->sent.isEmpty());
-        m_terminal->freeEeprom = 1000;
         m_buttons << Dialogs::Answer::Yes;
+        m_answers << "300";
         m_form->SaveBMPinEEProm();
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("nicht genügend Platz im EEprom"));
-        m_terminal->freeEeprom = 5000;
-        m_terminal->sendError = "EE/Flash";
+        QCOMPARE(Dialogs::history().at(2).kind, Dialogs::Kind::Input);
+        QCOMPARE(Dialogs::history().at(2).text, QStringLiteral("Nr dieser Bitmap im EEProm :"));
+        QCOMPARE(Dialogs::history().at(2).defaultText, QStringLiteral("1"));
+        QCOMPARE(Dialogs::history().last().text, QStringLiteral("nur Ziffern von 0 bis 255 erlaubt"));
+        QVERIFY(m_form->tmrDisplayChange().isActive()); // restarted
+        m_form->stopDisplayChange();
         m_buttons << Dialogs::Answer::Yes;
-        m_answers << "7";
+        m_answers << "4";
         m_form->SaveBMPinEEProm();
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("Fehler beim EEPROM"));
-        m_terminal->sendError = "keine Reaktion";
-        m_buttons << Dialogs::Answer::Yes;
-        m_answers << "7";
-        m_form->SaveBMPinEEProm();
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("keine Reaktion / cmdSaveBMPinEEprom"));
-        drawing().clearSelection();
-        m_form->SaveBMPinEEProm();
-        QCOMPARE(Dialogs::history().last().text, QStringLiteral("Invalid object handle / cmdSaveBMPinEEprom"));
+        QCOMPARE(m_terminal->sent.size(), 1);
+        QVERIFY(m_terminal->sent.first().startsWith("<ESC>EWB4,13,100,"));
+        QVERIFY(!m_form->tmrDisplayChange().isActive()); // off before, off after
     }
 
-    void immediateSendTick()
+    void immediateSendThroughTheWindow()
     {
         int sends = 0;
         m_form->setImmediateSend([&] { ++sends; });
         Variablen::bZeichnungGeaendert = true;
-        m_terminal->busy = true;
-        m_form->tmrDisplayChange_Timer();
-        QVERIFY(Variablen::bZeichnungGeaendert); // kept while the transport waits
-        m_terminal->busy = false;
         m_form->tmrDisplayChange_Timer();
         QCOMPARE(sends, 1);
         QVERIFY(!Variablen::bZeichnungGeaendert);
-        m_form->tmrDisplayChange_Timer();
-        QCOMPARE(sends, 1);
+    }
+
+    void positionLabelsFollowTheDrawing()
+    {
+        click(2);
+        drag({10, 5}, {50, 30});
+        const QStringList drawn{"10", "33", "41", "26"};
+        QCOMPARE(labels(), drawn);
+        drag({20, 20}, {25, 12}); // moved by (5, -8)
+        const QStringList moved{"15", "41", "41", "26"};
+        QCOMPARE(labels(), moved);
+        QTest::keyClick(display(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(labels(), drawn);
+        QTest::keyClick(display(), Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(labels(), moved);
+        QTest::keyClick(display(), Qt::Key_Right);
+        QTest::keyClick(display(), Qt::Key_Up, Qt::ShiftModifier);
+        QCOMPARE(labels(), (QStringList{"16", "31", "41", "26"}));
+        // Undoing the drawing leaves nothing to show.
+        m_form->undoStack().setIndex(0);
+        QCOMPARE(labels(), (QStringList{"(X)", "(Y)", "(Br)", "(H)"}));
     }
 };
 
