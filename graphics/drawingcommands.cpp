@@ -129,7 +129,7 @@ void DrawingCommands::alsMakroSpeichern()
 
 void DrawingCommands::loeschen()
 {
-    if (m_drawing.SelectionState() < 6)
+    if (!selectionDeletable(m_drawing.SelectionState()))
         return;
     m_drawing.DeleteSelected();
     Variablen::bZeichnungGeaendert = true;

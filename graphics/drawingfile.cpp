@@ -34,12 +34,12 @@ public:
     void paint(const DrawObject& o)
     {
         switch (o.kind) {
-        case KindGroup:
+        case ObjKindCode::Group:
             for (const DrawObject& m : o.members)
                 paint(m);
             return;
-        case KindLine:
-        case KindPolyline: {
+        case ObjKindCode::Line:
+        case ObjKindCode::Polyline: {
             if (o.points.isEmpty())
                 return;
             usePen(o);
@@ -50,7 +50,7 @@ public:
             // A line to the point itself shows nothing; the pixel is what the editor shows.
             if (pts.size() == 1 || (pts.size() == 2 && pts[0] == pts[1]))
                 pts = {pts[0], pts[0] + QPoint(1, 0)};
-            if (o.kind == KindLine && pts.size() == 2) {
+            if (o.kind == ObjKindCode::Line && pts.size() == 2) {
                 m_w.moveTo(pts[0]);
                 m_w.lineTo(pts[1]);
             } else {
@@ -58,16 +58,16 @@ public:
             }
             return;
         }
-        case KindRectangle:
-        case KindEllipse:
+        case ObjKindCode::Rectangle:
+        case ObjKindCode::Ellipse:
             usePen(o);
             useBrush(o);
-            if (o.kind == KindRectangle)
+            if (o.kind == ObjKindCode::Rectangle)
                 m_w.rectangle(gdiBox(o));
             else
                 m_w.ellipse(gdiBox(o));
             return;
-        case KindText: {
+        case ObjKindCode::Text: {
             useFont(o);
             if (m_textColour != o.penColor) {
                 m_w.setTextColor(o.penColor);
@@ -82,7 +82,7 @@ public:
                     m_w.textOut(box.topLeft() + QPoint(0, i * lineHeight), toAnsi(lines[i]));
             return;
         }
-        case KindPicture: {
+        case ObjKindCode::Picture: {
             if (o.picture.isNull())
                 return;
             QImage img = o.picture;
@@ -90,7 +90,7 @@ public:
             const QSize size = img.size().boundedTo(QSize(std::max(1, o.width()), std::max(1, o.height())));
             if (size != img.size())
                 img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
-            if (o.drawMode == DrawModeInvertedPreview) {
+            if (o.drawMode == DrawModeCode::InvertedPreview) {
                 img = img.convertToFormat(QImage::Format_RGB32);
                 img.invertPixels();
             }
@@ -230,7 +230,7 @@ private:
             return;
         if (close && o.points.size() > 2 && o.points.first() != o.points.last())
             o.points.append(o.points.first());
-        o.kind = o.points.size() <= 2 ? KindLine : KindPolyline;
+        o.kind = o.points.size() <= 2 ? ObjKindCode::Line : ObjKindCode::Polyline;
         o.updateBox();
         objects.append(std::move(o));
     }
@@ -257,7 +257,7 @@ private:
         case WmfShape::Rectangle:
         case WmfShape::Ellipse: {
             DrawObject o;
-            o.kind = s.type == WmfShape::Ellipse ? KindEllipse : KindRectangle;
+            o.kind = s.type == WmfShape::Ellipse ? ObjKindCode::Ellipse : ObjKindCode::Rectangle;
             setPen(o, s, t);
             o.fillStyle = s.brushNull ? FillNone : s.hatch >= 0 ? FillHatched : FillSolid;
             o.fillColor = toColourValue(s.brush);
@@ -277,7 +277,7 @@ private:
             if (s.text.isEmpty())
                 return;
             DrawObject o;
-            o.kind = KindText;
+            o.kind = ObjKindCode::Text;
             // The reader keeps the bytes as Latin-1; the file's code page is Windows-1252.
             o.text = fromAnsi(s.text.toLatin1());
             o.fontName = s.fontFace;
@@ -300,7 +300,7 @@ private:
             if (s.image.isNull())
                 return;
             DrawObject o;
-            o.kind = KindPicture;
+            o.kind = ObjKindCode::Picture;
             const QPointF a = t.map(s.rect.topLeft()), b = t.map(s.rect.bottomRight());
             o.picture = s.image.mirrored(a.x() > b.x(), a.y() > b.y());
             setBox(o, QRectF(a, b).normalized());
@@ -341,7 +341,7 @@ QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QStrin
         // What objects cannot show, and so the file as it looks: one picture at the top left.
         objects.clear();
         DrawObject o;
-        o.kind = KindPicture;
+        o.kind = ObjKindCode::Picture;
         o.picture = RenderWmf(pic, mapper.size());
         o.x1 = 0;
         o.x2 = o.picture.width() - 1;

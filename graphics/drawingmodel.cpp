@@ -75,7 +75,7 @@ public:
 
     void object(const DrawObject& o)
     {
-        for (int v : {o.kind, o.x1, o.y1, o.x2, o.y2})
+        for (int v : {int(o.kind), o.x1, o.y1, o.x2, o.y2})
             i32(v);
         u32(quint32(o.points.size()));
         for (QPoint p : o.points) {
@@ -86,7 +86,7 @@ public:
         i32(o.fillColor);
         i32(o.penColor);
         f64(o.penWidth);
-        i32(o.drawMode);
+        i32(int(o.drawMode));
         str(o.tag);
         str(o.fontName);
         f64(o.fontSize);
@@ -202,7 +202,7 @@ private:
     {
         if (depth > DrawingMaxDepth || ++m_objects > DrawingMaxObjects)
             return fail();
-        o.kind = i32();
+        o.kind = ObjKindCode(i32());
         o.x1 = i32();
         o.y1 = i32();
         o.x2 = i32();
@@ -219,7 +219,7 @@ private:
         o.fillColor = i32();
         o.penColor = i32();
         o.penWidth = f64();
-        o.drawMode = i32();
+        o.drawMode = DrawModeCode(i32());
         o.tag = str();
         o.fontName = str();
         o.fontSize = f64();

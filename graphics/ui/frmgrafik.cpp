@@ -613,33 +613,4 @@ void frmGrafik::setGrafikfilename(const QString& path)
     m_lblGrafikfilename->setToolTip(path);
 }
 
-void frmGrafik::insertSystemFontText(const QString& text)
-{
-    Drawing& d = m_display->drawing();
-    d.beginStep(QStringLiteral("Einfügen"));
-    m_display->setTool(Display::ToolProgram);
-    d.AddObject(QStringLiteral("10 10"), KindText);
-    d.setFontName(m_cboFontName->currentText());
-    d.setFontSize(Val(m_cboFontSize->currentText()) / 10);
-    d.setFontBold(m_fontButtons.at(2)->isChecked());
-    d.setFontItalic(m_fontButtons.at(3)->isChecked());
-    d.setFontUnderline(m_fontButtons.at(4)->isChecked());
-    d.setText(text);
-    d.endStep();
-    SetSelectMode();
-}
-
-void frmGrafik::insertPicture(const QImage& picture)
-{
-    Drawing& d = m_display->drawing();
-    d.beginStep(QStringLiteral("Einfügen"));
-    m_imgTemp3 = picture;
-    d.NewPicture = m_imgTemp3;
-    d.AddObject(QStringLiteral("0 0 60 60"), 12);
-    if (picture.width() <= m_display->MaxX() && picture.height() <= m_display->MaxY())
-        d.PlaceObject(0, 0, picture.width() - 1, picture.height() - 1, 2);
-    d.endStep();
-    SetSelectMode();
-}
-
 } // namespace graphics

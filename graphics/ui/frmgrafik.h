@@ -85,9 +85,6 @@ public:
 
     // lblGrafikfilename: the name without its folder (or "(unbenannt)"), the full path as its tag.
     void setGrafikfilename(const QString& path);
-    // What the main window pastes: a text as the text tool adds it, a picture as "Bitmap" does.
-    void insertSystemFontText(const QString& text);
-    void insertPicture(const QImage& picture);
 
 Q_SIGNALS:
     // A touch key was double-clicked; its dialog edits the tag.

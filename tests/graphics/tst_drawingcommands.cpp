@@ -71,7 +71,7 @@ public:
 DrawObject rect(int x1, int y1, int x2, int y2)
 {
     DrawObject o;
-    o.kind = KindRectangle;
+    o.kind = ObjKindCode::Rectangle;
     o.x1 = x1, o.y1 = y1, o.x2 = x2, o.y2 = y2;
     return o;
 }

@@ -34,7 +34,10 @@ QString difference(const DrawObject& a, const DrawObject& b, const QString& at =
         if (x == y)
             return {};
         QString s;
-        QDebug(&s) << x << "!=" << y;
+        if constexpr (std::is_enum_v<std::decay_t<decltype(x)>>)
+            QDebug(&s) << int(x) << "!=" << int(y);
+        else
+            QDebug(&s) << x << "!=" << y;
         return QStringLiteral("%1.%2: %3").arg(at, QLatin1String(field), s);
     };
     QString d;
@@ -76,7 +79,7 @@ QString difference(const QList<DrawObject>& a, const QList<DrawObject>& b)
     return {};
 }
 
-DrawObject box(int kind, int x1, int y1, int x2, int y2, int fill = FillNone)
+DrawObject box(ObjKindCode kind, int x1, int y1, int x2, int y2, int fill = FillNone)
 {
     DrawObject o;
     o.kind = kind;
@@ -85,7 +88,7 @@ DrawObject box(int kind, int x1, int y1, int x2, int y2, int fill = FillNone)
     return o;
 }
 
-DrawObject lines(int kind, const QList<QPoint>& points)
+DrawObject lines(ObjKindCode kind, const QList<QPoint>& points)
 {
     DrawObject o;
     o.kind = kind;
@@ -98,7 +101,7 @@ DrawObject lines(int kind, const QList<QPoint>& points)
 DrawObject text(int x1, int y1, const QString& s, const QString& font = {}, double size = 0.6, bool bold = false)
 {
     DrawObject o;
-    o.kind = KindText;
+    o.kind = ObjKindCode::Text;
     o.fontBold = bold;
     o.text = s;
     o.fontName = font;
@@ -115,7 +118,7 @@ DrawObject text(int x1, int y1, const QString& s, const QString& font = {}, doub
 
 DrawObject picture(int x1, int y1, const QImage& img)
 {
-    DrawObject o = box(KindPicture, x1, y1, x1 + img.width() - 1, y1 + img.height() - 1);
+    DrawObject o = box(ObjKindCode::Picture, x1, y1, x1 + img.width() - 1, y1 + img.height() - 1);
     o.picture = img;
     return o;
 }
@@ -123,7 +126,7 @@ DrawObject picture(int x1, int y1, const QImage& img)
 DrawObject group(const QList<DrawObject>& members)
 {
     DrawObject g;
-    g.kind = KindGroup;
+    g.kind = ObjKindCode::Group;
     g.members = members;
     g.updateBox();
     return g;
@@ -190,7 +193,7 @@ QImage noise(int w, int h)
 
 DrawObject nested(int levels)
 {
-    DrawObject o = box(KindRectangle, 1, 1, 5, 5);
+    DrawObject o = box(ObjKindCode::Rectangle, 1, 1, 5, 5);
     for (int i = 0; i < levels; ++i)
         o = group({o});
     return o;
@@ -232,15 +235,15 @@ void put32(QByteArray& b, qsizetype at, quint32 v)
 
 QString summary(const DrawObject& o)
 {
-    QString s = QStringLiteral("%1 %2,%3 %4,%5").arg(o.kind).arg(o.x1).arg(o.y1).arg(o.x2).arg(o.y2);
-    if (o.kind == KindText)
+    QString s = QStringLiteral("%1 %2,%3 %4,%5").arg(int(o.kind)).arg(o.x1).arg(o.y1).arg(o.x2).arg(o.y2);
+    if (o.kind == ObjKindCode::Text)
         s += QStringLiteral(" '%1' %2 %3%4")
                  .arg(o.text, o.fontName)
                  .arg(o.fontSize)
                  .arg(o.fontBold ? QStringLiteral(" fett") : QString());
-    if (o.kind == KindPicture)
+    if (o.kind == ObjKindCode::Picture)
         s += QStringLiteral(" %1x%2").arg(o.picture.width()).arg(o.picture.height());
-    if (o.kind == KindRectangle || o.kind == KindEllipse)
+    if (o.kind == ObjKindCode::Rectangle || o.kind == ObjKindCode::Ellipse)
         s += QStringLiteral(" f%1").arg(o.fillStyle);
     return s;
 }
@@ -332,24 +335,24 @@ private Q_SLOTS:
 
         QTest::newRow("empty drawing") << QList<DrawObject>() << 1;
 
-        DrawObject red = box(KindRectangle, 10, 5, 49, 24, FillSolid);
+        DrawObject red = box(ObjKindCode::Rectangle, 10, 5, 49, 24, FillSolid);
         red.fillColor = 0x0000FF;
         red.penColor = 0x00FF00;
         red.penWidth = 3;
-        DrawObject hatched = box(KindRectangle, -20, -3, 40000, 70000, FillHatched);
+        DrawObject hatched = box(ObjKindCode::Rectangle, -20, -3, 40000, 70000, FillHatched);
         hatched.penWidth = 0.5;
-        DrawObject noOutline = box(KindEllipse, 100, 10, 130, 40, FillSolid);
+        DrawObject noOutline = box(ObjKindCode::Ellipse, 100, 10, 130, 40, FillSolid);
         noOutline.penWidth = 0;
         noOutline.penColor = ColourWhite;
-        noOutline.drawMode = DrawModeAlternate;
+        noOutline.drawMode = DrawModeCode::Alternate;
         QTest::newRow("shapes and their attributes")
             << QList<DrawObject>{red,
                                  hatched,
                                  noOutline,
-                                 box(KindEllipse, 0, 0, 0, 0),
-                                 lines(KindLine, {{0, 0}, {239, 63}}),
-                                 lines(KindLine, {{7, 7}, {7, 7}}),
-                                 lines(KindPolyline, {{150, 10}, {160, 50}, {170, 10}, {-5, 2}, {150, 10}})}
+                                 box(ObjKindCode::Ellipse, 0, 0, 0, 0),
+                                 lines(ObjKindCode::Line, {{0, 0}, {239, 63}}),
+                                 lines(ObjKindCode::Line, {{7, 7}, {7, 7}}),
+                                 lines(ObjKindCode::Polyline, {{150, 10}, {160, 50}, {170, 10}, {-5, 2}, {150, 10}})}
             << 1;
 
         DrawObject styled =
@@ -362,16 +365,16 @@ private Q_SLOTS:
 
         DrawObject terminalText = text(5, 40, QStringLiteral("Hallo"));
         terminalText.tag = QStringLiteral("1/32101");
-        DrawObject key = box(KindRectangle, 0, 0, 59, 31);
+        DrawObject key = box(ObjKindCode::Rectangle, 0, 0, 59, 31);
         key.tag = QStringLiteral("0/1/?");
-        DrawObject codes = box(KindRectangle, 60, 0, 119, 31, FillHatched);
+        DrawObject codes = box(ObjKindCode::Rectangle, 60, 0, 119, 31, FillHatched);
         codes.tag = QStringLiteral("0/2/#27#65Grüße#13");
-        DrawObject umlauts = box(KindEllipse, 120, 0, 179, 31);
+        DrawObject umlauts = box(ObjKindCode::Ellipse, 120, 0, 179, 31);
         umlauts.tag = QStringLiteral("Türöffner ÄÖÜß");
         QTest::newRow("tags") << QList<DrawObject>{terminalText, key, codes, umlauts} << 1;
 
         DrawObject inverted = picture(60, 20, mono(16, 12));
-        inverted.drawMode = DrawModeInvertedPreview;
+        inverted.drawMode = DrawModeCode::InvertedPreview;
         DrawObject stretched = picture(100, 0, gradient(16, 12));
         stretched.x2 = 199;
         stretched.y2 = 63;
@@ -384,17 +387,17 @@ private Q_SLOTS:
                                                        picture(230, 30, mono(3, 2))}
                                   << 1;
 
-        QTest::newRow("nested groups") << QList<DrawObject>{group({box(KindRectangle, 0, 0, 9, 9),
-                                                                   group({lines(KindLine, {{2, 2}, {30, 40}}),
+        QTest::newRow("nested groups") << QList<DrawObject>{group({box(ObjKindCode::Rectangle, 0, 0, 9, 9),
+                                                                   group({lines(ObjKindCode::Line, {{2, 2}, {30, 40}}),
                                                                           group({text(40, 40, QStringLiteral("tief")),
                                                                                  picture(50, 5, mono(8, 8))})})}),
-                                                            box(KindEllipse, 200, 0, 239, 63)}
+                                                            box(ObjKindCode::Ellipse, 200, 0, 239, 63)}
                                        << 1;
 
         // About 140 KB of PNG: several comment records of at most 32 KB each.
         QTest::newRow("picture over several comment records")
-            << QList<DrawObject>{box(KindRectangle, 1, 1, 2, 2), picture(0, 0, noise(250, 190)),
-                                 box(KindEllipse, 3, 3, 9, 9)}
+            << QList<DrawObject>{box(ObjKindCode::Rectangle, 1, 1, 2, 2), picture(0, 0, noise(250, 190)),
+                                 box(ObjKindCode::Ellipse, 3, 3, 9, 9)}
             << 5;
     }
     void roundTripIsExact()
@@ -414,9 +417,9 @@ private Q_SLOTS:
 
     void savedFileLoadsAgain()
     {
-        const QList<DrawObject> objects{box(KindRectangle, 1, 2, 30, 40, FillSolid), picture(50, 0, gradient(5, 5))};
+        const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 1, 2, 30, 40, FillSolid), picture(50, 0, gradient(5, 5))};
         const QString path = m_dir->filePath(QStringLiteral("zeichnung.wmf"));
-        QCOMPARE(SaveDrawingFile(path, {box(KindEllipse, 0, 0, 3, 3)}, 240, 64), QString());
+        QCOMPARE(SaveDrawingFile(path, {box(ObjKindCode::Ellipse, 0, 0, 3, 3)}, 240, 64), QString());
         QCOMPARE(SaveDrawingFile(path, objects, 240, 64), QString()); // replaces the first
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList{QStringLiteral("zeichnung.wmf")});
@@ -446,7 +449,7 @@ private Q_SLOTS:
     {
         QList<DrawObject> objects;
         for (int i = 0; i < 300; ++i) {
-            DrawObject o = box(i % 2 ? KindRectangle : KindEllipse, i % 200, i % 50, i % 200 + 9, i % 50 + 9,
+            DrawObject o = box(i % 2 ? ObjKindCode::Rectangle : ObjKindCode::Ellipse, i % 200, i % 50, i % 200 + 9, i % 50 + 9,
                                i % 3 == 0   ? FillSolid
                                : i % 3 == 1 ? FillHatched
                                             : FillNone);
@@ -485,17 +488,17 @@ private Q_SLOTS:
         const QString wmf2svg = QStandardPaths::findExecutable(QStringLiteral("wmf2svg"));
         if (wmf2svg.isEmpty())
             QSKIP("wmf2svg (libwmf-bin) is not installed");
-        DrawObject filled = box(KindRectangle, 10, 5, 49, 24, FillSolid);
+        DrawObject filled = box(ObjKindCode::Rectangle, 10, 5, 49, 24, FillSolid);
         filled.fillColor = 0xFF0000; // blue
         const QList<DrawObject> objects{
             filled,
-            box(KindRectangle, 60, 5, 80, 24, FillHatched),
-            box(KindEllipse, 100, 10, 130, 40),
-            lines(KindLine, {{0, 0}, {239, 63}}),
-            lines(KindPolyline, {{150, 10}, {160, 50}, {170, 10}}),
+            box(ObjKindCode::Rectangle, 60, 5, 80, 24, FillHatched),
+            box(ObjKindCode::Ellipse, 100, 10, 130, 40),
+            lines(ObjKindCode::Line, {{0, 0}, {239, 63}}),
+            lines(ObjKindCode::Polyline, {{150, 10}, {160, 50}, {170, 10}}),
             text(180, 20, QStringLiteral("Hallo"), QStringLiteral("DejaVu Sans"), 1.2),
             picture(200, 2, mono(16, 12)),
-            group({box(KindRectangle, 0, 50, 5, 60), lines(KindLine, {{0, 40}, {20, 40}})}),
+            group({box(ObjKindCode::Rectangle, 0, 50, 5, 60), lines(ObjKindCode::Line, {{0, 40}, {20, 40}})}),
         };
         const QString in = m_dir->filePath(QStringLiteral("zeichnung.wmf"));
         const QString out = m_dir->filePath(QStringLiteral("zeichnung.svg"));
@@ -608,12 +611,12 @@ private Q_SLOTS:
     // A damaged model is left out; the shapes of the GDI part stand in, without tags.
     void damagedModelFallsBackToTheShapes()
     {
-        DrawObject key = box(KindRectangle, 10, 5, 49, 24, FillSolid);
+        DrawObject key = box(ObjKindCode::Rectangle, 10, 5, 49, 24, FillSolid);
         key.tag = QStringLiteral("0/1/?");
         const QList<DrawObject> objects{key,
-                                        box(KindEllipse, 100, 10, 130, 40, FillHatched),
-                                        lines(KindLine, {{0, 0}, {239, 63}}),
-                                        lines(KindPolyline, {{150, 10}, {160, 50}, {170, 10}}),
+                                        box(ObjKindCode::Ellipse, 100, 10, 130, 40, FillHatched),
+                                        lines(ObjKindCode::Line, {{0, 0}, {239, 63}}),
+                                        lines(ObjKindCode::Polyline, {{150, 10}, {160, 50}, {170, 10}}),
                                         picture(200, 2, mono(16, 12)),
                                         text(20, 40, QStringLiteral("Grüße"), QStringLiteral("DejaVu Sans"), 1.2)};
         QByteArray wmf = WriteDrawingWmf(objects, 240, 64);
@@ -635,8 +638,8 @@ private Q_SLOTS:
         QCOMPARE(r.objects[4].picture.convertToFormat(QImage::Format_RGB32),
                  objects[4].picture.convertToFormat(QImage::Format_RGB32));
         const DrawObject& t = r.objects[5];
-        QCOMPARE(QList<QVariant>({t.kind, t.text, t.fontName, t.fontSize, t.x1, t.y2}),
-                 QList<QVariant>({objects[5].kind, objects[5].text, objects[5].fontName, objects[5].fontSize,
+        QCOMPARE(QList<QVariant>({int(t.kind), t.text, t.fontName, t.fontSize, t.x1, t.y2}),
+                 QList<QVariant>({int(objects[5].kind), objects[5].text, objects[5].fontName, objects[5].fontSize,
                                   objects[5].x1, objects[5].y2}));
     }
 
@@ -646,7 +649,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("error");    // empty: loads
         QTest::addColumn<QList<int>>("kinds"); // of what loads
 
-        DrawObject key = box(KindRectangle, 10, 5, 49, 24, FillSolid);
+        DrawObject key = box(ObjKindCode::Rectangle, 10, 5, 49, 24, FillSolid);
         key.tag = QStringLiteral("0/1/?");
         const QByteArray ours = WriteDrawingWmf({key}, 240, 64);
         const qsizetype payload = firstCommentPayload(ours);
@@ -665,22 +668,22 @@ private Q_SLOTS:
 
         QByteArray lyingModel = ours;
         put32(lyingModel, payload + 18, 5000000);
-        QTest::newRow("model longer than its chunks") << lyingModel << QString() << QList<int>{KindRectangle};
+        QTest::newRow("model longer than its chunks") << lyingModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray shortModel = ours;
         put32(shortModel, payload + 18, 3);
-        QTest::newRow("model shorter than its chunks") << shortModel << QString() << QList<int>{KindRectangle};
+        QTest::newRow("model shorter than its chunks") << shortModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray manyChunks = ours;
         qToLittleEndian<quint16>(2, manyChunks.data() + payload + 16);
-        QTest::newRow("chunk missing") << manyChunks << QString() << QList<int>{KindRectangle};
+        QTest::newRow("chunk missing") << manyChunks << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray newer = ours;
         newer[payload + 13] = char(2);
-        QTest::newRow("newer model version") << newer << QString() << QList<int>{KindRectangle};
+        QTest::newRow("newer model version") << newer << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray twice = ours;
         {
             const auto [pos, size] = records(ours).at(0);
             twice.insert(pos, ours.mid(pos, size));
         }
-        QTest::newRow("chunk twice") << twice << QString() << QList<int>{KindRectangle};
+        QTest::newRow("chunk twice") << twice << QString() << QList<int>{int(ObjKindCode::Rectangle)};
 
         WmfBuilder hugeCount;
         hugeCount.record(0x0325, {65535, 0, 0, 10, 10});
@@ -701,12 +704,12 @@ private Q_SLOTS:
             << WmfBuilder().build(0, 0) << prefix + "Das Bild hat keine Größe." << QList<int>();
         WmfBuilder rect;
         rect.record(0x041B, {30, 40, 10, 20});
-        QTest::newRow("0 x 0 frame around a rectangle") << rect.build(0, 0) << QString() << QList<int>{KindRectangle};
-        QTest::newRow("100000 x 100000 frame") << rect.build(100000, 100000) << QString() << QList<int>{KindRectangle};
+        QTest::newRow("0 x 0 frame around a rectangle") << rect.build(0, 0) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
+        QTest::newRow("100000 x 100000 frame") << rect.build(100000, 100000) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         WmfBuilder wideWindow;
         wideWindow.record(0x020C, {32767, 1}).record(0x041B, {30, 40, 10, 20});
         QTest::newRow("window of 1 x 32767 units")
-            << wideWindow.build(0, 0, 0) << QString() << QList<int>{KindRectangle};
+            << wideWindow.build(0, 0, 0) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
     }
     void hostileFiles()
     {
@@ -717,7 +720,7 @@ private Q_SLOTS:
         QCOMPARE(r.error, error);
         QList<int> loaded;
         for (const DrawObject& o : r.objects) {
-            loaded << o.kind;
+            loaded << int(o.kind);
             QVERIFY(o.tag.isEmpty());
         }
         QCOMPARE(loaded, kinds);
@@ -727,8 +730,8 @@ private Q_SLOTS:
     void everyPrefixIsRefusedOrLoads()
     {
         const QByteArray wmf =
-            WriteDrawingWmf({box(KindRectangle, 1, 1, 9, 9), text(3, 3, QStringLiteral("ä")), picture(5, 5, mono(4, 4)),
-                             lines(KindPolyline, {{0, 0}, {5, 5}, {9, 0}})},
+            WriteDrawingWmf({box(ObjKindCode::Rectangle, 1, 1, 9, 9), text(3, 3, QStringLiteral("ä")), picture(5, 5, mono(4, 4)),
+                             lines(ObjKindCode::Polyline, {{0, 0}, {5, 5}, {9, 0}})},
                             240, 64);
         for (qsizetype n = 0; n < wmf.size(); ++n) {
             const DrawingFileLoad r = ReadDrawingWmf(wmf.left(n), 239, 63);
@@ -745,7 +748,7 @@ private Q_SLOTS:
         // One rectangle without points: count at 0, object from 4 (kind, box, point count at 24,
         // fill, colours, pen width at 40, draw mode, tag length at 52, font name length at 56,
         // font size, flags at 68).
-        const QByteArray one = EncodeDrawingModel({box(KindRectangle, 1, 2, 3, 4)});
+        const QByteArray one = EncodeDrawingModel({box(ObjKindCode::Rectangle, 1, 2, 3, 4)});
         QTest::newRow("as written") << one << true;
         QTest::newRow("truncated") << one.chopped(1) << false;
         QTest::newRow("trailing byte") << one + '\0' << false;
@@ -762,13 +765,13 @@ private Q_SLOTS:
         flags[68] = char(8);
         QTest::newRow("unknown font flag") << flags << false;
         QByteArray badUtf8 = EncodeDrawingModel({[] {
-            DrawObject o = box(KindRectangle, 1, 2, 3, 4);
+            DrawObject o = box(ObjKindCode::Rectangle, 1, 2, 3, 4);
             o.tag = QStringLiteral("ab");
             return o;
         }()});
         badUtf8[56] = char(0xC3); // starts a sequence that "b" does not continue
         QTest::newRow("tag not UTF-8") << badUtf8 << false;
-        DrawObject nan = box(KindRectangle, 1, 2, 3, 4);
+        DrawObject nan = box(ObjKindCode::Rectangle, 1, 2, 3, 4);
         nan.penWidth = std::nan("");
         QTest::newRow("pen width not a number") << EncodeDrawingModel({nan}) << false;
 
@@ -822,7 +825,7 @@ private Q_SLOTS:
             QFile f(dir);
             QVERIFY(f.open(QIODevice::WriteOnly));
         }
-        const QList<DrawObject> objects{box(KindRectangle, 0, 0, 9, 9, FillSolid)};
+        const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 0, 0, 9, 9, FillSolid)};
         const QString wmf = dir + QStringLiteral("/zeichnung.wmf");
         const QString bmp = dir + QStringLiteral("/zeichnung.bmp");
         QCOMPARE(SaveDrawingFile(wmf, objects, 240, 64),
@@ -837,9 +840,9 @@ private Q_SLOTS:
 
     void bitmapShowsTheDisplay()
     {
-        const QList<DrawObject> objects{box(KindRectangle, 0, 0, 9, 4, FillSolid), // bottom left
-                                        lines(KindLine, {{100, 63}, {139, 63}}),   // top row
-                                        lines(KindLine, {{239, 30}})};             // one pixel
+        const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 0, 0, 9, 4, FillSolid), // bottom left
+                                        lines(ObjKindCode::Line, {{100, 63}, {139, 63}}),   // top row
+                                        lines(ObjKindCode::Line, {{239, 30}})};             // one pixel
         const QString path = m_dir->filePath(QStringLiteral("display.bmp"));
         QCOMPARE(SaveDrawingBitmap(path, objects, 240, 64), QString());
         QFile f(path);

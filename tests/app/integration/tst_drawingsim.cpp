@@ -256,7 +256,7 @@ private Q_SLOTS:
         w->menuAction("mnuBearbeitenInsert")->trigger();
         QCOMPARE(drawing().objects().size(), 1);
         const graphics::DrawObject& o = drawing().objects().first();
-        QCOMPARE(o.kind, int(graphics::KindText));
+        QCOMPARE(o.kind, graphics::ObjKindCode::Text);
         QCOMPARE(o.text, QStringLiteral("Hallo"));
         QCOMPARE(QPoint(o.x1, o.y1), QPoint(10, 10));
         QVERIFY(grafik->isVisible());

@@ -49,14 +49,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QRect>("box"); // line: from top-left to bottom-right corner of the points
         QTest::addColumn<bool>("filled");
-        QTest::newRow("steep line") << int(KindLine) << QRect(QPoint(60, 0), QPoint(100, 63)) << false;
-        QTest::newRow("shallow line") << int(KindLine) << QRect(QPoint(3, 10), QPoint(230, 17)) << false;
-        QTest::newRow("diagonal line") << int(KindLine) << QRect(QPoint(0, 0), QPoint(63, 63)) << false;
-        QTest::newRow("ellipse, odd sizes") << int(KindEllipse) << QRect(QPoint(10, 10), QPoint(30, 40)) << false;
-        QTest::newRow("ellipse, even sizes") << int(KindEllipse) << QRect(QPoint(120, 2), QPoint(160, 40)) << false;
-        QTest::newRow("filled ellipse") << int(KindEllipse) << QRect(QPoint(50, 5), QPoint(111, 60)) << true;
-        QTest::newRow("flat ellipse") << int(KindEllipse) << QRect(QPoint(20, 30), QPoint(90, 31)) << false;
-        QTest::newRow("tiny ellipse") << int(KindEllipse) << QRect(QPoint(200, 20), QPoint(203, 23)) << false;
+        QTest::newRow("steep line") << int(ObjKindCode::Line) << QRect(QPoint(60, 0), QPoint(100, 63)) << false;
+        QTest::newRow("shallow line") << int(ObjKindCode::Line) << QRect(QPoint(3, 10), QPoint(230, 17)) << false;
+        QTest::newRow("diagonal line") << int(ObjKindCode::Line) << QRect(QPoint(0, 0), QPoint(63, 63)) << false;
+        QTest::newRow("ellipse, odd sizes") << int(ObjKindCode::Ellipse) << QRect(QPoint(10, 10), QPoint(30, 40)) << false;
+        QTest::newRow("ellipse, even sizes") << int(ObjKindCode::Ellipse) << QRect(QPoint(120, 2), QPoint(160, 40)) << false;
+        QTest::newRow("filled ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(50, 5), QPoint(111, 60)) << true;
+        QTest::newRow("flat ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(20, 30), QPoint(90, 31)) << false;
+        QTest::newRow("tiny ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(200, 20), QPoint(203, 23)) << false;
     }
     void linesAndEllipsesAsTheTerminalDrawsThem()
     {
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QFETCH(bool, filled);
         Drawing d;
         DrawObject o;
-        o.kind = kind;
-        if (kind == KindLine)
+        o.kind = ObjKindCode(kind);
+        if (o.kind == ObjKindCode::Line)
             o.points = {box.topLeft(), box.bottomRight()};
         o.x1 = box.left(), o.y1 = box.top(), o.x2 = box.right(), o.y2 = box.bottom();
         o.fillStyle = filled ? FillSolid : FillNone;
