@@ -42,7 +42,7 @@ QByteArray touchKey(const Drawing& d, int h)
         throwBadArgument();
     QByteArray out = esc("PK") + FormatD(i16(Variablen::iTouchTastenNr)) + "," + FormatD(i16(d.X1())) + ","
                      + FormatD(i16(h - (long long)d.Y2())) + "," + FormatD(i16(d.X2())) + ","
-                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(*code) + "," + FormatD(tag->framed ? 2 : 1)
+                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(*code) + "," + FormatD(tag->frame + 1)
                      + ";";
     Variablen::iTouchTastenNr = i16(Variablen::iTouchTastenNr + 1LL);
     return out;

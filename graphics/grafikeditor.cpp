@@ -205,7 +205,7 @@ void GrafikEditor::CreateTouchbutton()
             m_drawing.setPenColor(TouchKeyColour);
         }
         m_drawing.AddObject(QStringLiteral("50 50 109 79"), AddKindCode::Rectangle);
-        m_drawing.setObjTag(TouchKeyTag{.framed = true, .key = QStringLiteral("?")}.text());
+        m_drawing.setObjTag(TouchKeyTag{.frame = 1, .key = QStringLiteral("?")}.text());
         const NewObjectDefaults defaults(m_drawing);
         m_drawing.setFillColor(fill);
         m_drawing.setPenColor(pen);

@@ -20,10 +20,10 @@ std::optional<TouchKeyTag> TouchKeyTag::parse(const QString& tag)
 {
     if (!marks(tag) || tag.size() < 5)
         return std::nullopt;
-    return TouchKeyTag{tag.at(2) == QLatin1Char('1'), tag.mid(4)};
+    return TouchKeyTag{ValueN(tag.at(2)), tag.mid(4)};
 }
 
-QString TouchKeyTag::text() const { return QStringLiteral("0/") + flag(framed) + QLatin1Char('/') + key; }
+QString TouchKeyTag::text() const { return QStringLiteral("0/") + digit(frame) + QLatin1Char('/') + key; }
 
 std::optional<int> TouchKeyTag::keyCode() const
 {

@@ -13,7 +13,7 @@ namespace graphics {
 // "0/" + frame flag ("1" framed, "0" not) + "/" + key: one character, or "#" followed by the
 // decimal character code. The default is the key CreateTouchbutton adds.
 struct TouchKeyTag {
-    bool framed = true;
+    int frame = 1; // the flag's value; the terminal's frame code is this plus 1
     QString key = QStringLiteral("?");
 
     // A tag beginning with "0" is a touch key; a rectangle with any other tag is none.

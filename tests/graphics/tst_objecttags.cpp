@@ -12,35 +12,36 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("tag");
         QTest::addColumn<bool>("valid");
-        QTest::addColumn<bool>("framed");
+        QTest::addColumn<int>("frame");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("code"); // -1: no code
-        QTest::newRow("new key") << "0/1/?" << true << true << "?" << 0x3F;
-        QTest::newRow("without frame") << "0/0/A" << true << false << "A" << 0x41;
-        QTest::newRow("code 27") << "0/1/#27" << true << true << "#27" << 27;
-        QTest::newRow("code 255") << "0/1/#255" << true << true << "#255" << 255;
-        QTest::newRow("code 256") << "0/1/#256" << true << true << "#256" << -1;
-        QTest::newRow("code -1") << "0/1/#-1" << true << true << "#-1" << -1;
-        QTest::newRow("# alone reads as 0") << "0/1/#" << true << true << "#" << 0;
-        QTest::newRow("umlaut in the ANSI code page") << "0/1/Ä" << true << true << "Ä" << 0xC4;
-        QTest::newRow("only the first character counts") << "0/0/AB" << true << false << "AB" << 0x41;
-        QTest::newRow("no key") << "0/1/" << false << false << "" << -1;
-        QTest::newRow("no frame flag") << "0/" << false << false << "" << -1;
-        QTest::newRow("terminal text") << "1/1/A" << false << false << "" << -1;
-        QTest::newRow("empty") << "" << false << false << "" << -1;
+        QTest::newRow("new key") << "0/1/?" << true << 1 << "?" << 0x3F;
+        QTest::newRow("without frame") << "0/0/A" << true << 0 << "A" << 0x41;
+        QTest::newRow("code 27") << "0/1/#27" << true << 1 << "#27" << 27;
+        QTest::newRow("code 255") << "0/1/#255" << true << 1 << "#255" << 255;
+        QTest::newRow("code 256") << "0/1/#256" << true << 1 << "#256" << -1;
+        QTest::newRow("code -1") << "0/1/#-1" << true << 1 << "#-1" << -1;
+        QTest::newRow("# alone reads as 0") << "0/1/#" << true << 1 << "#" << 0;
+        QTest::newRow("umlaut in the ANSI code page") << "0/1/Ä" << true << 1 << "Ä" << 0xC4;
+        QTest::newRow("only the first character counts") << "0/0/AB" << true << 0 << "AB" << 0x41;
+        QTest::newRow("another frame digit") << "0/3/A" << true << 3 << "A" << 0x41;
+        QTest::newRow("no key") << "0/1/" << false << 0 << "" << -1;
+        QTest::newRow("no frame flag") << "0/" << false << 0 << "" << -1;
+        QTest::newRow("terminal text") << "1/1/A" << false << 0 << "" << -1;
+        QTest::newRow("empty") << "" << false << 0 << "" << -1;
     }
     void touchKeyParse()
     {
         QFETCH(QString, tag);
         QFETCH(bool, valid);
-        QFETCH(bool, framed);
+        QFETCH(int, frame);
         QFETCH(QString, key);
         QFETCH(int, code);
         const std::optional<TouchKeyTag> t = TouchKeyTag::parse(tag);
         QCOMPARE(t.has_value(), valid);
         if (!t)
             return;
-        QCOMPARE(t->framed, framed);
+        QCOMPARE(t->frame, frame);
         QCOMPARE(t->key, key);
         QCOMPARE(t->keyCode().value_or(-1), code);
     }
@@ -48,7 +49,7 @@ private Q_SLOTS:
     void touchKeyText()
     {
         QCOMPARE(TouchKeyTag{}.text(), QStringLiteral("0/1/?")); // the key CreateTouchbutton adds
-        const TouchKeyTag escape{.framed = false, .key = QStringLiteral("#27")};
+        const TouchKeyTag escape{.frame = 0, .key = QStringLiteral("#27")};
         QCOMPARE(escape.text(), QStringLiteral("0/0/#27"));
         QCOMPARE(TouchKeyTag::parse(escape.text()), escape);
         QVERIFY(TouchKeyTag::marks(QStringLiteral("0/1/")));
