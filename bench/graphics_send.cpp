@@ -2,38 +2,21 @@
 // shapes on it) to zebu-sim --baud-pace at 115200 baud. Reports the elapsed time until the
 // terminal has taken the last byte (it answers a query sent behind the drawing) against the
 // wire minimum (bytes x 10 / 115200 s; target: ratio at most 1.03).
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
+#include "simbench.h"
 #include "graphics/createpic.h"
 #include "graphics/drawing.h"
 #include "graphics/drawingcommands.h"
 #include "link/link.h"
 #include "link/main.h"
 #include "link/variablen.h"
-#include "platform/qtcomport.h"
 
 namespace {
 constexpr int Baud = 115200;
-
-bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
 
 class BenchHost final : public graphics::DrawingCommandsHost {
 public:
@@ -82,20 +65,11 @@ static void BM_SendFullDisplay(benchmark::State& state)
     QTemporaryDir dir;
     const QString link = dir.filePath("zebu-link");
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::MergedChannels);
-    sim.start(QStringLiteral(ZEBU_SIM_PROGRAM), {"--link", link, "--baud-pace"});
-    if (!sim.waitForStarted(5000) || !waitUntil([&] { return QFile::exists(link); }, 5000)) {
+    if (!startSim(sim, link, {"--baud-pace"})) {
         state.SkipWithError("zebu-sim did not start");
         return;
     }
-    qputenv("VARNU_COM1", link.toLocal8Bit());
-    auto* port = new QtComPort;
-    Link::instance().setCom1(port);
-    port->setCommPort(1);
-    port->setPortOpen(true);
-    port->setSettings(QStringLiteral("115200,N,8,1"));
-    port->setInputLen(1);
-    port->setRThreshold(1);
+    openSimPort(link, QStringLiteral("115200,N,8,1"));
     Variablen::sESC = "<ESC>";
     // The pause after each reply belongs to the query behind the drawing, not to the send.
     Link::instance().setRs485Wait(1);
@@ -127,19 +101,8 @@ static void BM_SendFullDisplay(benchmark::State& state)
     state.counters["wire_minimum_s"] = wire;
     state.counters["ratio"] = seconds / wire;
 
-    Link::instance().setCom1(nullptr);
-    sim.terminate();
-    sim.waitForFinished(5000);
+    stopSim(sim);
 }
 BENCHMARK(BM_SendFullDisplay)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VARNU_WIDGETS_BENCHMARK_MAIN()

@@ -3,20 +3,14 @@
 // the wire minimum (bytes x 10 / 115200 s;
 // target: within 5 %), the longest pause of the progress bar (target: under 1 s) and the
 // longest delay of a 20 ms timer of the window during the transfer (responsiveness).
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
-#include <QProcess>
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <benchmark/benchmark.h>
-
+#include "simbench.h"
 #include "link/link.h"
 #include "link/main.h"
-#include "platform/qtcomport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
 #include "settings/ui/transmitfile.h"
@@ -24,17 +18,6 @@
 namespace {
 constexpr int Baud = 115200;
 constexpr qint64 FileSize = 1 << 20;
-
-bool waitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    QTimer wake;
-    wake.start(5);
-    while (!done() && clock.elapsed() < ms)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    return done();
-}
 
 // Lines as a firmware file has them; no ESC, so the terminal takes them as text.
 QByteArray firmwareLikeText()
@@ -54,9 +37,7 @@ static void BM_TransmitFile1MiB(benchmark::State& state)
     QTemporaryDir dir;
     const QString link = dir.filePath("zebu-link");
     QProcess sim;
-    sim.setProcessChannelMode(QProcess::MergedChannels);
-    sim.start(QStringLiteral(ZEBU_SIM_PROGRAM), {"--link", link, "--baud-pace"});
-    if (!sim.waitForStarted(5000) || !waitUntil([&] { return QFile::exists(link); }, 5000)) {
+    if (!startSim(sim, link, {"--baud-pace"})) {
         state.SkipWithError("zebu-sim did not start");
         return;
     }
@@ -68,14 +49,7 @@ static void BM_TransmitFile1MiB(benchmark::State& state)
     }
     file.close();
 
-    qputenv("VARNU_COM1", link.toLocal8Bit());
-    auto* port = new QtComPort;
-    Link::instance().setCom1(port);
-    port->setCommPort(1);
-    port->setPortOpen(true);
-    port->setSettings(QStringLiteral("115200,N,8,1"));
-    port->setInputLen(1);
-    port->setRThreshold(1);
+    openSimPort(link, QStringLiteral("115200,N,8,1"));
     Dialogs::setResponder([&](const Dialogs::Request&) { return Dialogs::Reply{Dialogs::Answer::Ok, path}; });
 
     double seconds = 0, progressGap = 0, timerDelay = 0;
@@ -116,19 +90,8 @@ static void BM_TransmitFile1MiB(benchmark::State& state)
     state.SetBytesProcessed(FileSize * state.iterations());
 
     Dialogs::clearResponder();
-    Link::instance().setCom1(nullptr);
-    sim.terminate();
-    sim.waitForFinished(5000);
+    stopSim(sim);
 }
 BENCHMARK(BM_TransmitFile1MiB)->Unit(benchmark::kSecond)->UseManualTime()->Iterations(1);
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+VARNU_WIDGETS_BENCHMARK_MAIN()

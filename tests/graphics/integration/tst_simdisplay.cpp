@@ -118,29 +118,15 @@ private Q_SLOTS:
         zebu::Terminal terminal;
         terminal.feed(Main::ExpandEsc(Variablen::sESC + "GC" + sequence), 0);
 
-        // What the editor shows, in terminal pixels (y from the top); a touch key with a frame
-        // shows its frame on the terminal.
-        QImage expected(240, 64, QImage::Format_RGB32);
-        expected.fill(Qt::white);
+        // A touch key with a frame shows its frame on the terminal.
         for (int i = 0; i < d.objects().size(); ++i) {
             d.setCurrentTopLevel(i);
             if (d.ObjTag().startsWith("0/1/")) {
                 d.setFillStyle(FillNone);
                 d.setPenColor(ColourBlack);
             }
-            const DrawObject& o = d.current();
-            const QImage part = d.renderCurrent(o.width(), o.height());
-            for (int y = 0; y < part.height(); ++y)
-                for (int x = 0; x < part.width(); ++x)
-                    if (qGray(part.pixel(x, y)) < 128 && QRect(0, 0, 240, 64).contains(o.x1 + x, 63 - o.y2 + y))
-                        expected.setPixel(o.x1 + x, 63 - o.y2 + y, qRgb(0, 0, 0));
         }
-        int differing = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 240; ++x)
-                if (terminal.display().pixel(x, y) != (qGray(expected.pixel(x, y)) < 128))
-                    ++differing;
-        QCOMPARE(differing, 0);
+        QCOMPARE(differingPixels(terminal, editorPixels(d)), 0);
         QVERIFY(terminal.display().pixel(200, 11)); // the picture's top-left pixel
         QVERIFY(terminal.display().pixel(209, 13));
 

@@ -1,0 +1,67 @@
+#pragma once
+// Shared parts of the benchmarks against the zebu-sim program: starting it on a link, com1 on
+// that link, waiting in the event loop, and a main with a widgets application object.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <functional>
+
+#include "link/link.h"
+#include "platform/qtcomport.h"
+
+inline bool waitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    QTimer wake;
+    wake.start(5);
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+// zebu-sim --link <link> with the given switches; false when it did not come up.
+inline bool startSim(QProcess& sim, const QString& link, const QStringList& switches)
+{
+    sim.setProcessChannelMode(QProcess::MergedChannels);
+    sim.start(QStringLiteral(ZEBU_SIM_PROGRAM), QStringList{"--link", link} + switches);
+    return sim.waitForStarted(5000) && waitUntil([&] { return QFile::exists(link); }, 5000);
+}
+
+inline void stopSim(QProcess& sim)
+{
+    Link::instance().setCom1(nullptr);
+    sim.terminate();
+    sim.waitForFinished(5000);
+}
+
+// com1 as the real port on the link, open with the settings, receive events on.
+inline QtComPort& openSimPort(const QString& link, const QString& settings)
+{
+    qputenv("VARNU_COM1", link.toLocal8Bit());
+    auto* port = new QtComPort;
+    Link::instance().setCom1(port);
+    port->setCommPort(1);
+    port->setPortOpen(true);
+    port->setSettings(settings);
+    port->setInputLen(1);
+    port->setRThreshold(1);
+    return *port;
+}
+
+#define VARNU_WIDGETS_BENCHMARK_MAIN()                                                                       \
+    int main(int argc, char** argv)                                                                     \
+    {                                                                                                   \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                             \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                    \
+        QApplication app(argc, argv);                                                                   \
+        benchmark::Initialize(&argc, argv);                                                             \
+        benchmark::RunSpecifiedBenchmarks();                                                            \
+        benchmark::Shutdown();                                                                          \
+        return 0;                                                                                       \
+    }
