@@ -69,7 +69,7 @@ static void BM_SendFullDisplay(benchmark::State& state)
         state.SkipWithError("zebu-sim did not start");
         return;
     }
-    openSimPort(link, QStringLiteral("115200,N,8,1"));
+    openCom1(link, QStringLiteral("115200,N,8,1"));
     Variablen::sESC = "<ESC>";
     // The pause after each reply belongs to the query behind the drawing, not to the send.
     Link::instance().setRs485Wait(1);

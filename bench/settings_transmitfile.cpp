@@ -49,7 +49,7 @@ static void BM_TransmitFile1MiB(benchmark::State& state)
     }
     file.close();
 
-    openSimPort(link, QStringLiteral("115200,N,8,1"));
+    openCom1(link, QStringLiteral("115200,N,8,1"));
     Dialogs::setResponder([&](const Dialogs::Request&) { return Dialogs::Reply{Dialogs::Answer::Ok, path}; });
 
     double seconds = 0, progressGap = 0, timerDelay = 0;

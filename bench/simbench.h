@@ -1,6 +1,6 @@
 #pragma once
-// Shared parts of the benchmarks against the zebu-sim program: starting it on a link, com1 on
-// that link, waiting in the event loop, and a main with a widgets application object.
+// Shared parts of the benchmarks against the zebu-sim program: starting it on a link, waiting
+// in the event loop, and a main with a widgets application object.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,7 +12,7 @@
 #include <functional>
 
 #include "link/link.h"
-#include "platform/qtcomport.h"
+#include "tests/support/comlink.h" // openCom1: com1 on the link, as the start-up opens it
 
 inline bool waitUntil(const std::function<bool()>& done, int ms)
 {
@@ -38,20 +38,6 @@ inline void stopSim(QProcess& sim)
     Link::instance().setCom1(nullptr);
     sim.terminate();
     sim.waitForFinished(5000);
-}
-
-// com1 as the real port on the link, open with the settings, receive events on.
-inline QtComPort& openSimPort(const QString& link, const QString& settings)
-{
-    qputenv("VARNU_COM1", link.toLocal8Bit());
-    auto* port = new QtComPort;
-    Link::instance().setCom1(port);
-    port->setCommPort(1);
-    port->setPortOpen(true);
-    port->setSettings(settings);
-    port->setInputLen(1);
-    port->setRThreshold(1);
-    return *port;
 }
 
 #define VARNU_WIDGETS_BENCHMARK_MAIN()                                                                       \
