@@ -42,9 +42,9 @@ void frmhaupt::composePages()
         zeichnen->forgetFileName();
         cmdToolbar_Click(8);
     });
+    // Pasting goes into the drawing, which is shown over its page.
     routeMenu(QStringLiteral("mnuBearbeitenInsert"), [this, zeichnen] {
         cmdTab->setCurrentIndex(0);
-        showEditor();
         zeichnen->mnuBearbeitenInsert_Click();
         showEditor();
     });
