@@ -230,6 +230,20 @@ private Q_SLOTS:
         w->menuAction("mnuOptionenSofortSenden")->trigger();
     }
 
+    void selectedPictureStoredAsEepromBitmap()
+    {
+        QImage picture(10, 2, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        picture.setPixel(0, 0, qRgb(0, 0, 0));
+        grafik->insertPicture(picture); // inserted and selected
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("5")); // "Nr dieser Bitmap im EEProm :"
+        sim->clearReceived();
+        w->toolbarButton(1)->click();
+        QTRY_VERIFY(sim->terminal().eeprom().contains(zebu::Bitmap, 5));
+        QVERIFY(sim->received().endsWith("\x1b" "EWB5,2,2,80000000;"));
+        QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Nr dieser Bitmap im EEProm :")});
+    }
+
     void closingWhileSendingEndsCleanly()
     {
         QImage noise(200, 60, QImage::Format_RGB32);
