@@ -412,6 +412,19 @@ private Q_SLOTS:
         QCOMPARE(difference(r.objects, objects), QString());
     }
 
+    // PNG holds at most 16 bits per channel and no premultiplied 16 bits: such pictures come back as
+    // RGBA64 with what that keeps of their colours.
+    void pictureInAFormatPngCannotKeep()
+    {
+        QImage deep = gradient(6, 4).convertToFormat(QImage::Format_RGB30);
+        deep.setPixel(2, 1, qRgb(1, 2, 3));
+        const DrawingFileLoad r = ReadDrawingWmf(WriteDrawingWmf({picture(0, 0, deep)}, 240, 64), 239, 63);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.objects.size(), 1);
+        QCOMPARE(r.objects[0].picture.format(), QImage::Format_RGBA64);
+        QCOMPARE(r.objects[0].picture, deep.convertToFormat(QImage::Format_RGBA64));
+    }
+
     void savedFileLoadsAgain()
     {
         const QList<DrawObject> objects{box(KindRectangle, 1, 2, 30, 40, FillSolid), picture(50, 0, gradient(5, 5))};
@@ -758,6 +771,11 @@ private Q_SLOTS:
         QByteArray longTag = one;
         put32(longTag, 52, 0xFFFFFFF0u);
         QTest::newRow("tag beyond the data") << longTag << false;
+        QByteArray far = one;
+        put32(far, 16, quint32(DrawingMaxCoordinate + 1));
+        QTest::newRow("coordinate beyond the limit") << far << false;
+        put32(far, 16, quint32(-DrawingMaxCoordinate));
+        QTest::newRow("coordinate at the limit") << far << true;
         QByteArray flags = one;
         flags[68] = char(8);
         QTest::newRow("unknown font flag") << flags << false;
