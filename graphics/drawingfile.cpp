@@ -197,6 +197,16 @@ public:
         QList<DrawObject> objects;
         for (const WmfShape& s : m_pic.shapes)
             add(objects, s);
+        // Far-off shapes stay far off, but within what a drawing file holds.
+        auto pin = [](int& v) { v = std::clamp(v, -DrawingMaxCoordinate, DrawingMaxCoordinate); };
+        for (DrawObject& o : objects) {
+            for (int* v : {&o.x1, &o.y1, &o.x2, &o.y2})
+                pin(*v);
+            for (QPoint& p : o.points) {
+                pin(p.rx());
+                pin(p.ry());
+            }
+        }
         return objects;
     }
 

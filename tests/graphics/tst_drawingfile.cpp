@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "graphics/drawing.h"
 #include "graphics/drawingfile.h"
 #include "graphics/drawingmodel.h"
 #include "graphics/objectpainter.h"
@@ -375,14 +376,17 @@ private Q_SLOTS:
         DrawObject stretched = picture(100, 0, gradient(16, 12));
         stretched.x2 = 199;
         stretched.y2 = 63;
-        QTest::newRow("pictures") << QList<DrawObject>{picture(0, 0, gradient(16, 12)),
-                                                       inverted,
-                                                       stretched,
-                                                       picture(30, 40, indexed()),
-                                                       picture(200, 40, translucent()),
-                                                       picture(220, 10, grey()),
-                                                       picture(230, 30, mono(3, 2))}
-                                  << 1;
+        QTest::newRow("pictures")
+            << QList<DrawObject>{picture(0, 0, gradient(16, 12)),
+                                 inverted,
+                                 stretched,
+                                 picture(30, 40, indexed()),
+                                 picture(200, 40, translucent()),
+                                 picture(220, 10, grey()),
+                                 picture(230, 30, mono(3, 2)),
+                                 picture(0, 50, gradient(5, 3).convertToFormat(QImage::Format_RGBA64)),
+                                 picture(10, 50, translucent().convertToFormat(QImage::Format_ARGB32_Premultiplied))}
+            << 1;
 
         QTest::newRow("nested groups") << QList<DrawObject>{group({box(KindRectangle, 0, 0, 9, 9),
                                                                    group({lines(KindLine, {{2, 2}, {30, 40}}),
@@ -436,6 +440,9 @@ private Q_SLOTS:
         const DrawingFileLoad r = LoadDrawingFile(path, 239, 63);
         QCOMPARE(r.error, QString());
         QCOMPARE(difference(r.objects, objects), QString());
+        Drawing d;
+        d.setObjects(r.objects);
+        QCOMPARE(difference(d.objects(), objects), QString());
     }
 
     void loadRefusals()
@@ -600,6 +607,11 @@ private Q_SLOTS:
                                                         }()),
                                                         "11 100,36 115,43 16x8"};
 
+        // One logical unit is 240 x 64 pixels: the line's end lies far beyond the frame.
+        WmfBuilder far;
+        far.record(0x020B, {0, 0}).record(0x020C, {1, 1}).record(0x0214, {0, 0}).record(0x0213, {-30000, -30000});
+        QTest::newRow("line far beyond the frame") << far.build(240, 64) << QStringList{"1 -1000000,63 0,1000000"};
+
         // A round rectangle or an arc is no object of ours: the file as it looks, as one picture.
         WmfBuilder arcs;
         arcs.record(0x0214, {0, 0}).record(0x0213, {63, 239}).record(0x0817, {0, 0, 30, 30, 40, 40, 0, 0});
@@ -616,6 +628,10 @@ private Q_SLOTS:
         const DrawingFileLoad r = ReadDrawingWmf(wmf, 239, 63);
         QCOMPARE(r.error, QString());
         QCOMPARE(summaries(r.objects), objects);
+        // Saved as our drawing, it comes back the same.
+        const DrawingFileLoad again = ReadDrawingWmf(WriteDrawingWmf(r.objects, 240, 64), 239, 63);
+        QCOMPARE(again.error, QString());
+        QCOMPARE(difference(again.objects, r.objects), QString());
     }
 
     // A damaged model is left out; the shapes of the GDI part stand in, without tags.
