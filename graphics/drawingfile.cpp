@@ -74,9 +74,9 @@ public:
                 m_textColour = o.penColor;
             }
             const QStringList lines = o.text.split(QLatin1Char('\n'));
-            // The box holds the lines at equal height (see Drawing::updateTextBox).
-            const int lineHeight = std::max(1, o.height() / int(lines.size()));
             const QRect box = gdiBox(o);
+            // The box holds the lines at equal height (see Drawing::updateTextBox).
+            const int lineHeight = std::max(1, box.height() / int(lines.size()));
             for (int i = 0; i < lines.size(); ++i)
                 if (!lines[i].isEmpty())
                     m_w.textOut(box.topLeft() + QPoint(0, i * lineHeight), toAnsi(lines[i]));
@@ -86,15 +86,16 @@ public:
             if (o.picture.isNull())
                 return;
             QImage img = o.picture;
+            const QRect box = gdiBox(o);
             // Shown at the size of its box: no more pixels than the box or the picture has.
-            const QSize size = img.size().boundedTo(QSize(std::max(1, o.width()), std::max(1, o.height())));
+            const QSize size = img.size().boundedTo(box.size().expandedTo(QSize(1, 1)));
             if (size != img.size())
                 img = img.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation);
             if (o.drawMode == DrawModeCode::InvertedPreview) {
                 img = img.convertToFormat(QImage::Format_RGB32);
                 img.invertPixels();
             }
-            m_w.stretchDib(gdiBox(o), img);
+            m_w.stretchDib(box, img);
             return;
         }
         default:
@@ -110,10 +111,12 @@ public:
     }
 
 private:
-    QPoint gdi(QPoint p) const { return QPoint(p.x(), m_maxY - p.y()); }
+    // GDI's y runs down; its coordinates have 16 bits, so nothing beyond is worth more.
+    static int clamp16(qint64 v) { return int(std::clamp<qint64>(v, -32768, 32767)); }
+    QPoint gdi(QPoint p) const { return QPoint(clamp16(p.x()), clamp16(qint64(m_maxY) - p.y())); }
     QRect gdiBox(const DrawObject& o) const
     {
-        return QRect(QPoint(o.x1, m_maxY - o.y2), QPoint(o.x2, m_maxY - o.y1)).normalized();
+        return QRect(gdi(QPoint(o.x1, o.y2)), gdi(QPoint(o.x2, o.y1))).normalized();
     }
     void replace(int& current, int created)
     {
@@ -194,6 +197,16 @@ public:
         QList<DrawObject> objects;
         for (const WmfShape& s : m_pic.shapes)
             add(objects, s);
+        // Far-off shapes stay far off, but within what a drawing file holds.
+        auto pin = [](int& v) { v = std::clamp(v, -DrawingMaxCoordinate, DrawingMaxCoordinate); };
+        for (DrawObject& o : objects) {
+            for (int* v : {&o.x1, &o.y1, &o.x2, &o.y2})
+                pin(*v);
+            for (QPoint& p : o.points) {
+                pin(p.rx());
+                pin(p.ry());
+            }
+        }
         return objects;
     }
 
@@ -335,7 +348,9 @@ QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QStrin
         reason = QStringLiteral("Das Bild hat keine Größe.");
         return {};
     }
-    ShapeMapper mapper(pic, std::max(0, maxX), std::max(0, maxY));
+    maxX = std::clamp(maxX, 0, 32767);
+    maxY = std::clamp(maxY, 0, 32767);
+    ShapeMapper mapper(pic, maxX, maxY);
     QList<DrawObject> objects = mapper.run();
     if (mapper.unmapped() || (objects.isEmpty() && !pic.shapes.isEmpty())) {
         // What objects cannot show, and so the file as it looks: one picture at the top left.
@@ -345,7 +360,7 @@ QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QStrin
         o.picture = RenderWmf(pic, mapper.size());
         o.x1 = 0;
         o.x2 = o.picture.width() - 1;
-        o.y2 = std::max(0, maxY);
+        o.y2 = maxY;
         o.y1 = o.y2 - o.picture.height() + 1;
         objects.append(std::move(o));
     }

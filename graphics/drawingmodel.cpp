@@ -44,6 +44,29 @@ quint32 crc32(QByteArrayView data)
     return c ^ 0xFFFFFFFFu;
 }
 
+// Formats that come back from PNG with the same pixels once converted back (8 bits or 16 bits per
+// channel at most, not premultiplied at 16 bits).
+bool pngKeeps(QImage::Format f)
+{
+    switch (f) {
+    case QImage::Format_BGR30:
+    case QImage::Format_A2BGR30_Premultiplied:
+    case QImage::Format_RGB30:
+    case QImage::Format_A2RGB30_Premultiplied:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+    case QImage::Format_Invalid:
+        return false;
+    default:
+        return f < QImage::NImageFormats;
+    }
+}
+
 class ModelWriter {
 public:
     QByteArray out;
@@ -96,11 +119,13 @@ public:
             u32(0);
             bytes({});
         } else {
-            u32(quint32(o.picture.format()));
+            const QImage img =
+                pngKeeps(o.picture.format()) ? o.picture : o.picture.convertToFormat(QImage::Format_RGBA64);
+            u32(quint32(img.format()));
             QByteArray png;
             QBuffer buf(&png);
             buf.open(QIODevice::WriteOnly);
-            o.picture.save(&buf, "PNG");
+            img.save(&buf, "PNG");
             bytes(png);
         }
         u32(quint32(o.members.size()));
@@ -142,6 +167,14 @@ private:
         return v;
     }
     qint32 i32() { return qint32(u32()); }
+    // Far beyond any display, and far from overflowing what is computed from it.
+    int coordinate()
+    {
+        const qint32 v = i32();
+        if (v < -DrawingMaxCoordinate || v > DrawingMaxCoordinate)
+            fail();
+        return v;
+    }
     double f64()
     {
         const quint64 lo = u32();
@@ -178,7 +211,8 @@ private:
             return false;
         if (format == 0)
             return png.isEmpty() || fail();
-        if (format >= quint32(QImage::NImageFormats) || !png.startsWith("\x89PNG\r\n\x1a\n"))
+        if (format >= quint32(QImage::NImageFormats) || !pngKeeps(QImage::Format(format)) ||
+            !png.startsWith("\x89PNG\r\n\x1a\n"))
             return fail();
         QByteArray copy = QByteArray::fromRawData(png.data(), png.size());
         QBuffer buf(&copy);
@@ -203,17 +237,17 @@ private:
         if (depth > DrawingMaxDepth || ++m_objects > DrawingMaxObjects)
             return fail();
         o.kind = ObjKindCode(i32());
-        o.x1 = i32();
-        o.y1 = i32();
-        o.x2 = i32();
-        o.y2 = i32();
+        o.x1 = coordinate();
+        o.y1 = coordinate();
+        o.x2 = coordinate();
+        o.y2 = coordinate();
         const quint32 points = u32();
         if (!m_ok || points > quint64(left()) / 8)
             return fail();
         o.points.reserve(points);
         for (quint32 i = 0; i < points; ++i) {
-            const int x = i32();
-            o.points.append(QPoint(x, i32()));
+            const int x = coordinate();
+            o.points.append(QPoint(x, coordinate()));
         }
         o.fillStyle = i32();
         o.fillColor = i32();

@@ -19,8 +19,12 @@
 namespace graphics {
 
 constexpr int DrawingModelVersion = 1;
-constexpr int DrawingMaxDepth = 64;       // nesting of groups
-constexpr int DrawingMaxObjects = 200000; // objects in all, members included
+constexpr int DrawingMaxDepth = 64;           // nesting of groups
+constexpr int DrawingMaxObjects = 200000;     // objects in all, members included
+constexpr int DrawingMaxCoordinate = 1000000; // largest magnitude of a box corner or point
+
+// Pictures keep format and pixels exactly, except in formats that PNG cannot hold exactly (30-bit,
+// premultiplied 64-bit and floating-point formats): those are kept as Format_RGBA64.
 
 [[nodiscard]] QByteArray EncodeDrawingModel(const QList<DrawObject>& objects);
 // Nothing when the bytes are not exactly one model within the limits (every count is checked

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes a small seed corpus of metafiles for the fuzz target (one file per record family)."""
+"""Writes a small seed corpus of metafiles for the fuzz target (one file per record family).
+Seeds of our own drawing files come from the drawing_seeds program (see CMakeLists.txt)."""
 import os, struct, sys
 
 def rec(func, *words, raw=b""):

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "graphics/drawing.h"
 #include "graphics/drawingfile.h"
 #include "graphics/drawingmodel.h"
 #include "graphics/objectpainter.h"
@@ -378,14 +379,17 @@ private Q_SLOTS:
         DrawObject stretched = picture(100, 0, gradient(16, 12));
         stretched.x2 = 199;
         stretched.y2 = 63;
-        QTest::newRow("pictures") << QList<DrawObject>{picture(0, 0, gradient(16, 12)),
-                                                       inverted,
-                                                       stretched,
-                                                       picture(30, 40, indexed()),
-                                                       picture(200, 40, translucent()),
-                                                       picture(220, 10, grey()),
-                                                       picture(230, 30, mono(3, 2))}
-                                  << 1;
+        QTest::newRow("pictures")
+            << QList<DrawObject>{picture(0, 0, gradient(16, 12)),
+                                 inverted,
+                                 stretched,
+                                 picture(30, 40, indexed()),
+                                 picture(200, 40, translucent()),
+                                 picture(220, 10, grey()),
+                                 picture(230, 30, mono(3, 2)),
+                                 picture(0, 50, gradient(5, 3).convertToFormat(QImage::Format_RGBA64)),
+                                 picture(10, 50, translucent().convertToFormat(QImage::Format_ARGB32_Premultiplied))}
+            << 1;
 
         QTest::newRow("nested groups") << QList<DrawObject>{group({box(ObjKindCode::Rectangle, 0, 0, 9, 9),
                                                                    group({lines(ObjKindCode::Line, {{2, 2}, {30, 40}}),
@@ -415,6 +419,19 @@ private Q_SLOTS:
         QCOMPARE(difference(r.objects, objects), QString());
     }
 
+    // PNG holds at most 16 bits per channel and no premultiplied 16 bits: such pictures come back as
+    // RGBA64 with what that keeps of their colours.
+    void pictureInAFormatPngCannotKeep()
+    {
+        QImage deep = gradient(6, 4).convertToFormat(QImage::Format_RGB30);
+        deep.setPixel(2, 1, qRgb(1, 2, 3));
+        const DrawingFileLoad r = ReadDrawingWmf(WriteDrawingWmf({picture(0, 0, deep)}, 240, 64), 239, 63);
+        QCOMPARE(r.error, QString());
+        QCOMPARE(r.objects.size(), 1);
+        QCOMPARE(r.objects[0].picture.format(), QImage::Format_RGBA64);
+        QCOMPARE(r.objects[0].picture, deep.convertToFormat(QImage::Format_RGBA64));
+    }
+
     void savedFileLoadsAgain()
     {
         const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 1, 2, 30, 40, FillSolid), picture(50, 0, gradient(5, 5))};
@@ -426,6 +443,9 @@ private Q_SLOTS:
         const DrawingFileLoad r = LoadDrawingFile(path, 239, 63);
         QCOMPARE(r.error, QString());
         QCOMPARE(difference(r.objects, objects), QString());
+        Drawing d;
+        d.setObjects(r.objects);
+        QCOMPARE(difference(d.objects(), objects), QString());
     }
 
     void loadRefusals()
@@ -590,6 +610,11 @@ private Q_SLOTS:
                                                         }()),
                                                         "11 100,36 115,43 16x8"};
 
+        // One logical unit is 240 x 64 pixels: the line's end lies far beyond the frame.
+        WmfBuilder far;
+        far.record(0x020B, {0, 0}).record(0x020C, {1, 1}).record(0x0214, {0, 0}).record(0x0213, {-30000, -30000});
+        QTest::newRow("line far beyond the frame") << far.build(240, 64) << QStringList{"1 -1000000,63 0,1000000"};
+
         // A round rectangle or an arc is no object of ours: the file as it looks, as one picture.
         WmfBuilder arcs;
         arcs.record(0x0214, {0, 0}).record(0x0213, {63, 239}).record(0x0817, {0, 0, 30, 30, 40, 40, 0, 0});
@@ -606,6 +631,10 @@ private Q_SLOTS:
         const DrawingFileLoad r = ReadDrawingWmf(wmf, 239, 63);
         QCOMPARE(r.error, QString());
         QCOMPARE(summaries(r.objects), objects);
+        // Saved as our drawing, it comes back the same.
+        const DrawingFileLoad again = ReadDrawingWmf(WriteDrawingWmf(r.objects, 240, 64), 239, 63);
+        QCOMPARE(again.error, QString());
+        QCOMPARE(difference(again.objects, r.objects), QString());
     }
 
     // A damaged model is left out; the shapes of the GDI part stand in, without tags.
@@ -761,6 +790,11 @@ private Q_SLOTS:
         QByteArray longTag = one;
         put32(longTag, 52, 0xFFFFFFF0u);
         QTest::newRow("tag beyond the data") << longTag << false;
+        QByteArray far = one;
+        put32(far, 16, quint32(DrawingMaxCoordinate + 1));
+        QTest::newRow("coordinate beyond the limit") << far << false;
+        put32(far, 16, quint32(-DrawingMaxCoordinate));
+        QTest::newRow("coordinate at the limit") << far << true;
         QByteArray flags = one;
         flags[68] = char(8);
         QTest::newRow("unknown font flag") << flags << false;
