@@ -74,6 +74,8 @@ void DrawingCommands::laden()
     m_path = path;
     m_type = DrawingFileType::Metafile;
     m_host.showFileName(m_path);
+    if (!load.warning.isEmpty())
+        m_host.tell(load.warning);
 }
 
 void DrawingCommands::speichern()

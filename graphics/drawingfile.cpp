@@ -329,8 +329,9 @@ private:
     bool m_unmapped = false;
 };
 
-// The drawing in data, or the reason (German) why there is none.
-QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QString& reason)
+// The drawing in data, or the reason (German) why there is none; warning when our own model was
+// damaged and only the shapes could be read.
+QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QString& reason, QString& warning)
 {
     const WmfResult wmf = ReadWmf(data);
     if (!wmf.picture) {
@@ -342,6 +343,9 @@ QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QStrin
             return *std::move(objects);
         qCWarning(lcGraphics) << "drawing model in the metafile refused: contents";
     }
+    if (HasDrawingModelChunk(wmf.picture->comments))
+        warning = QStringLiteral("Die Zeichnungsdaten der Datei sind beschädigt: nur die Formen wurden geladen, "
+                                 "ohne Touch-Tasten und Terminal-Texte.");
 
     const WmfPicture& pic = *wmf.picture;
     if (!(pic.bounds.width() > 0 && pic.bounds.height() > 0)) {
@@ -437,7 +441,7 @@ DrawingFileLoad ReadDrawingWmf(const QByteArray& data, int maxX, int maxY)
 {
     DrawingFileLoad r;
     QString reason;
-    r.objects = readDrawing(data, maxX, maxY, reason);
+    r.objects = readDrawing(data, maxX, maxY, reason, r.warning);
     if (!reason.isEmpty())
         r.error = QStringLiteral("Die Datei ist keine lesbare Zeichnung: %1").arg(reason);
     return r;
@@ -485,7 +489,7 @@ DrawingFileLoad LoadDrawingFile(const QString& path, int maxX, int maxY)
         return r;
     }
     QString reason;
-    r.objects = readDrawing(f.read(PictureMaxFileBytes), maxX, maxY, reason);
+    r.objects = readDrawing(f.read(PictureMaxFileBytes), maxX, maxY, reason, r.warning);
     if (!reason.isEmpty())
         r.error = QStringLiteral("Die Datei '%1' ist keine lesbare Zeichnung: %2").arg(fileName(path), reason);
     return r;

@@ -14,6 +14,7 @@ namespace graphics {
 struct DrawingFileLoad {
     QList<DrawObject> objects; // ready for Drawing::setObjects
     QString error;             // German message for the user when loading failed; empty on success
+    QString warning;           // German: loaded, but not everything the file held
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 

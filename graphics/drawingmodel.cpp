@@ -350,6 +350,11 @@ QList<QByteArray> DrawingModelChunks(const QByteArray& model)
     return chunks;
 }
 
+bool HasDrawingModelChunk(const QList<QByteArray>& comments)
+{
+    return std::any_of(comments.begin(), comments.end(), [](const QByteArray& c) { return c.startsWith(Magic); });
+}
+
 std::optional<QByteArray> JoinDrawingModel(const QList<QByteArray>& comments)
 {
     QList<QByteArrayView> parts;

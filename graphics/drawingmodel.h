@@ -36,5 +36,7 @@ constexpr int DrawingMaxCoordinate = 1000000; // largest magnitude of a box corn
 // The model joined from the comment payloads of a file (others are skipped); nothing when there
 // is no chunk of ours, or when they do not make one complete, consistent model.
 [[nodiscard]] std::optional<QByteArray> JoinDrawingModel(const QList<QByteArray>& comments);
+// Whether any comment payload is a chunk of ours (a file we wrote, even when damaged).
+[[nodiscard]] bool HasDrawingModelChunk(const QList<QByteArray>& comments);
 
 } // namespace graphics

@@ -11,7 +11,7 @@
 using namespace graphics;
 
 namespace {
-DrawObject shape(int kind, int x1, int y1, int x2, int y2, int fill = FillNone)
+DrawObject shape(ObjKindCode kind, int x1, int y1, int x2, int y2, int fill = FillNone)
 {
     DrawObject o;
     o.kind = kind;
@@ -20,7 +20,7 @@ DrawObject shape(int kind, int x1, int y1, int x2, int y2, int fill = FillNone)
     return o;
 }
 
-DrawObject line(int kind, const QList<QPoint>& points)
+DrawObject line(ObjKindCode kind, const QList<QPoint>& points)
 {
     DrawObject o;
     o.kind = kind;

@@ -655,6 +655,8 @@ private Q_SLOTS:
 
         const DrawingFileLoad r = ReadDrawingWmf(wmf, 239, 63);
         QCOMPARE(r.error, QString());
+        QVERIFY(r.warning.contains(QStringLiteral("ohne Touch-Tasten"))); // the user learns what is missing
+        QVERIFY(ReadDrawingWmf(WriteDrawingWmf(objects, 240, 64), 239, 63).warning.isEmpty());
         QCOMPARE(r.objects.size(), objects.size());
         for (int i = 0; i < 5; ++i) {
             QCOMPARE(r.objects[i].kind, objects[i].kind);
