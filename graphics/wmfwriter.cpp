@@ -1,30 +1,13 @@
 #include "wmfwriter.h"
 
+#include "wmfrecords.h"
+
 #include <algorithm>
 
 namespace graphics {
 
 namespace {
-enum : quint16 {
-    META_SETBKMODE = 0x0102,
-    META_SELECTOBJECT = 0x012D,
-    META_DELETEOBJECT = 0x01F0,
-    META_SETTEXTCOLOR = 0x0209,
-    META_SETWINDOWORG = 0x020B,
-    META_SETWINDOWEXT = 0x020C,
-    META_LINETO = 0x0213,
-    META_MOVETO = 0x0214,
-    META_CREATEPENINDIRECT = 0x02FA,
-    META_CREATEFONTINDIRECT = 0x02FB,
-    META_CREATEBRUSHINDIRECT = 0x02FC,
-    META_POLYLINE = 0x0325,
-    META_ELLIPSE = 0x0418,
-    META_RECTANGLE = 0x041B,
-    META_TEXTOUT = 0x0521,
-    META_ESCAPE = 0x0626,
-    META_STRETCHDIB = 0x0F43,
-};
-constexpr quint16 MFCOMMENT = 15;
+using namespace wmf;
 constexpr quint32 SRCCOPY = 0x00CC0020u;
 
 // Logical coordinates are 16 bits wide; what lies beyond is pinned to the edge.
@@ -312,7 +295,7 @@ QByteArray WmfWriter::finish()
     begin(0x0000, 0);
 
     QByteArray out;
-    le32(out, 0x9AC6CDD7u);
+    le32(out, PlaceableKey);
     le16(out, 0); // handle
     le16(out, quint16(coord(m_frame.left())));
     le16(out, quint16(coord(m_frame.top())));
