@@ -7,6 +7,7 @@
 #include "graphics/bitmapconversion.h"
 #include "graphics/drawing.h"
 #include "link/variablen.h"
+#include "benchmain.h"
 
 namespace {
 constexpr double kTargetMs = 20;
@@ -42,11 +43,7 @@ BENCHMARK(BM_CreateBitmap640x480)->Unit(benchmark::kMillisecond)->Iterations(50)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWidgetBenchmarks(argc, argv);
     std::printf("CreateBitmap 640 x 480: worst %.2f ms (target %.0f ms) %s\n", gWorstMs, kTargetMs,
                 gWorstMs < kTargetMs ? "OK" : "TOO SLOW");
     return gWorstMs < kTargetMs ? 0 : 1;

@@ -7,6 +7,7 @@
 #include "graphics/createpic.h"
 #include "graphics_sample.h"
 #include "link/variablen.h"
+#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;
@@ -37,11 +38,7 @@ BENCHMARK(BM_CreatePic2000)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWidgetBenchmarks(argc, argv);
     std::printf("CreatePic of %d objects: worst %.2f ms (target %.0f ms) %s\n", kObjects, gWorstMs, kTargetMs,
                 gWorstMs < kTargetMs ? "OK" : "TOO SLOW");
     return gWorstMs < kTargetMs ? 0 : 1;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;
@@ -82,11 +83,7 @@ BENCHMARK(BM_DragIn2000)->Unit(benchmark::kMillisecond)->Iterations(kIterations)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWidgetBenchmarks(argc, argv);
     std::sort(gMoves.begin(), gMoves.end());
     const double median = gMoves.empty() ? 0 : gMoves[gMoves.size() / 2];
     const double p95 = gMoves.empty() ? 0 : gMoves[gMoves.size() * 95 / 100];

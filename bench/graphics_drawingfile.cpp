@@ -9,6 +9,7 @@
 
 #include "graphics/drawingfile.h"
 #include "graphics_sample.h"
+#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;
@@ -75,11 +76,7 @@ BENCHMARK(BM_LoadDrawing2000)->Unit(benchmark::kMillisecond)->Iterations(30);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    runWidgetBenchmarks(argc, argv);
     const bool ok = gWorstSaveMs < kTargetMs && gWorstLoadMs < kTargetMs;
     std::printf("Drawing file of %d objects: save worst %.2f ms, load worst %.2f ms (target %.0f ms each) %s\n",
                 kObjects, gWorstSaveMs, gWorstLoadMs, kTargetMs, ok ? "OK" : "TOO SLOW");

@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <functional>
 
+#include "benchmain.h"
 #include "link/link.h"
 #include "tests/support/comlink.h" // openCom1: com1 on the link, as the start-up opens it
 
@@ -43,11 +44,6 @@ inline void stopSim(QProcess& sim)
 #define VARNU_WIDGETS_BENCHMARK_MAIN()                                                                       \
     int main(int argc, char** argv)                                                                     \
     {                                                                                                   \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                             \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                    \
-        QApplication app(argc, argv);                                                                   \
-        benchmark::Initialize(&argc, argv);                                                             \
-        benchmark::RunSpecifiedBenchmarks();                                                            \
-        benchmark::Shutdown();                                                                          \
+        runWidgetBenchmarks(argc, argv);                                                                \
         return 0;                                                                                       \
     }
