@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "benchmain.h"
 #include "graphics/bitmapconversion.h"
 #include "graphics/drawing.h"
 #include "link/variablen.h"
-#include "benchmain.h"
 
 namespace {
 constexpr double kTargetMs = 20;

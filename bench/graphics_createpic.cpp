@@ -4,10 +4,10 @@
 #include <QApplication>
 #include <QElapsedTimer>
 
+#include "benchmain.h"
 #include "graphics/createpic.h"
 #include "graphics_sample.h"
 #include "link/variablen.h"
-#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;

@@ -7,13 +7,13 @@
 #include <QMouseEvent>
 #include <QWindow>
 
+#include "benchmain.h"
 #include "graphics/ui/display.h"
 #include "graphics/ui/frmgrafik.h"
 #include "graphics_sample.h"
 
 #include <algorithm>
 #include <vector>
-#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;

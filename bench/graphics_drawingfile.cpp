@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "benchmain.h"
 #include "graphics/drawingfile.h"
 #include "graphics_sample.h"
-#include "benchmain.h"
 
 namespace {
 constexpr int kObjects = 2000;
