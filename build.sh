@@ -12,6 +12,7 @@ packages=(
   mdbtools-dev libglib2.0-dev
   libbenchmark-dev libwmf-bin
   fonts-dejavu-core
+  console-setup-linux xfonts-base zlib1g-dev
 )
 
 ensure_packages() {
