@@ -206,6 +206,10 @@ QStringList GlyphFont::searchFolders()
         dirs << app + QStringLiteral("/fonts") << app + QStringLiteral("/../fonts")
              << app + QStringLiteral("/../share/varnu/fonts");
     }
+#ifdef ZEBU_SIM_BUILD_FONTS
+    // The build tree's generated files, for programs that do not live beside them (tests).
+    dirs << QStringLiteral(ZEBU_SIM_BUILD_FONTS);
+#endif
 #ifdef ZEBU_SIM_SOURCE_FONTS
     dirs << QStringLiteral(ZEBU_SIM_SOURCE_FONTS);
 #endif

@@ -956,7 +956,9 @@ void Terminal::graphicText(quint8 c)
     if (c < 32)
         return;
     const QSize cell = GlyphFont::font(m_gFont).cellSize();
-    drawGlyph(m_gx, m_gy, c, m_gFont, m_gZoomX, m_gZoomY, m_gAttr, PixelOp::Invert, !m_xorMode);
+    // Graphics text looks exactly like the editor's preview: bold is a font of its own there
+    // (fonts 5..8), so the attribute adds no pixels here.
+    drawGlyph(m_gx, m_gy, c, m_gFont, m_gZoomX, m_gZoomY, m_gAttr & ~2, PixelOp::Invert, !m_xorMode);
     m_gx = std::min(m_gx + cell.width() * m_gZoomX, 32767);
 }
 
