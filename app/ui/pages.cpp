@@ -5,6 +5,7 @@
 #include "bus/ui/frmrs485.h"
 #include "graphics/ui/drawingpage.h"
 #include "graphics/ui/frmgrafik.h"
+#include "graphics/ui/touchdialogs.h"
 #include "keyboard/ui/attastaturpage.h"
 #include "keyboard/ui/matrixtastaturpage.h"
 #include "link/ui/console.h"
@@ -77,6 +78,16 @@ void frmhaupt::composePages()
             window->setFensterMitZoomen(fensterMitZoomen());
     };
     m_editor.unload = [zeichnen] { zeichnen->unload(); };
+    // The touch key dialogs are the editor window's children and mostly went with it; these
+    // close them when the editor's unload waits for an action still running.
+    registerWindow(QStringLiteral("frmTouchbutton"), [zeichnen] {
+        if (graphics::frmGrafik* window = zeichnen->existingEditor())
+            window->touchDialogs().unloadTouchbutton();
+    });
+    registerWindow(QStringLiteral("frmTouchEigenschaften"), [zeichnen] {
+        if (graphics::frmGrafik* window = zeichnen->existingEditor())
+            window->touchDialogs().unloadTouchEigenschaften();
+    });
 
     // 1 "Schnittstelle": the profiles (ctlComData, bound at start-up) and both interfaces.
     auto* schnittstelle = new SchnittstellePage;

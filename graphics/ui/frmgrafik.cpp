@@ -1,6 +1,7 @@
 #include "frmgrafik.h"
 
 #include "display.h"
+#include "touchdialogs.h"
 #include "graphics/grafikvariablen.h"
 #include "graphics/logging.h"
 #include "graphics/zoom.h"
@@ -91,6 +92,8 @@ frmGrafik::frmGrafik(QWidget* parent) : QWidget(parent)
     buildControls();
     m_editor = std::make_unique<GrafikEditor>(m_display->drawing(), static_cast<GrafikEditorHost&>(*this));
     bindEditor();
+    m_touchDialogs = new TouchDialogs(m_display->drawing(), this);
+    connect(this, &frmGrafik::touchKeyDoubleClicked, m_touchDialogs, &TouchDialogs::editTouchKey);
     Form_Load();
     if (!resolutionTarget())
         setResolutionTarget(this);

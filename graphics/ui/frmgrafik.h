@@ -26,6 +26,7 @@ class QUndoStack;
 namespace graphics {
 
 class Display;
+class TouchDialogs;
 
 class frmGrafik : public QWidget, public ResolutionTarget, private GrafikEditorHost {
     Q_OBJECT
@@ -36,6 +37,8 @@ public:
     [[nodiscard]] Display* display() const { return m_display; }
     [[nodiscard]] GrafikEditor& editor() { return *m_editor; }
     [[nodiscard]] QUndoStack& undoStack();
+    // The touch key dialogs a double click on a touch key opens.
+    [[nodiscard]] TouchDialogs& touchDialogs() { return *m_touchDialogs; }
 
     // Handlers of the window.
     void Form_Load();
@@ -116,6 +119,7 @@ private:
 
     Display* m_display = nullptr;
     std::unique_ptr<GrafikEditor> m_editor;
+    TouchDialogs* m_touchDialogs = nullptr;
     QFrame* m_posHilfe = nullptr;
     QToolBar* m_toolbarGrafik = nullptr;
     QToolBar* m_toolbarFont = nullptr;

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -22,6 +23,9 @@
 #include "app/ui/frmhaupt.h"
 #include "app/ui/frmstart.h"
 #include "graphics/ui/frmgrafik.h"
+#include "graphics/ui/frmtouchbutton.h"
+#include "graphics/ui/frmtoucheigenschaften.h"
+#include "graphics/ui/touchdialogs.h"
 #include "link/link.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -333,9 +337,17 @@ private Q_SLOTS:
         w.menuAction("mnuOptionenSofortSenden")->trigger();
         QVERIFY(!grafik->tmrDisplayChange().isActive());
 
+        // The touch key dialogs belong to the editor window and go with it.
+        QPointer<QDialog> touch(grafik->touchDialogs().touchbutton());
+        QPointer<QDialog> touchSettings(grafik->touchDialogs().touchEigenschaften());
+        QCOMPARE(touch->parentWidget(), grafik);
+        QCOMPARE(touchSettings->parentWidget(), grafik);
+
         QPointer<graphics::frmGrafik> gone(grafik);
         w.close();
         QVERIFY(!gone); // unloaded with the main window
+        QVERIFY(!touch);
+        QVERIFY(!touchSettings);
     }
 
     void editorFollowsTheMainWindowAndComesBackAfterTheAboutBox()

@@ -17,6 +17,7 @@
 #include "link/variablen.h"
 #include "platform/ui/dialogs.h"
 #include "../support/fakegraphicsterminal.h"
+#include "../support/modaldialog.h"
 
 using namespace graphics;
 
@@ -262,7 +263,9 @@ private Q_SLOTS:
         click(10);
         QCOMPARE(drawing().objects().size(), 1);
         QCOMPARE(drawing().objects().first().tag, QStringLiteral("0/1/?"));
+        ModalDialog touch("frmTouchbutton", [](QWidget* w) { ModalDialog::click(w, "cmdCancel"); });
         QTest::mouseDClick(display()->viewport(), Qt::LeftButton, {}, at(60, 60));
+        QVERIFY(touch.ran());
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toString(), QStringLiteral("0/1/?"));
         // On an ordinary rectangle a double click does nothing.
