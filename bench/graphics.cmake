@@ -5,10 +5,12 @@
 #                                its repaint (offscreen), reported
 #   bench_graphics_drawingfile   saving and loading a drawing file of 2000 mixed objects: target
 #                                under 100 ms each
+#   bench_graphics_terminaltext  re-rendering a selected 40-character terminal text at zoom 4 x 8:
+#                                target under 5 ms
 #   bench_graphics_send          "Send" of a drawing filling 240 x 64 to zebu-sim --baud-pace at
 #                                115200 baud: elapsed time against the wire minimum (target <= 1.03)
 if(TARGET varnu_graphics_ui)
-  foreach(name createpic createbitmap drag drawingfile)
+  foreach(name createpic createbitmap drag drawingfile terminaltext)
     add_executable(bench_graphics_${name} ${CMAKE_CURRENT_LIST_DIR}/graphics_${name}.cpp)
     target_link_libraries(bench_graphics_${name} PRIVATE varnu_options varnu_graphics_ui benchmark::benchmark)
     set_target_properties(bench_graphics_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench/bin)

@@ -7,6 +7,7 @@
 #include "logging.h"
 #include "picturefile.h"
 #include "terminalaccess.h"
+#include "terminalfont.h"
 #include "link/variablen.h"
 #include "platform/numeric.h"
 #include "platform/varnuerror.h"
@@ -15,6 +16,7 @@
 #include <QScopeGuard>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <cmath>
 
 
@@ -116,9 +118,214 @@ void GrafikEditor::addText()
         emit canvasFocusWanted();
         return;
     }
-    if (m_host.CreateBMPfromSysFont(answer, 0, 0))
+    if (CreateBMPfromSysFont(answer, 0, 0))
         Variablen::bZeichnungGeaendert = true;
     SetSelectMode();
+}
+
+// --- terminal-font texts ---
+
+std::optional<QImage> GrafikEditor::terminalPreview(const QString& text, const FontControlState& font,
+                                                    QString& error) const
+{
+    error.clear();
+    if (text.isEmpty())
+        return std::nullopt;
+    const TerminalTextEncoding codes = EncodeTerminalText(text);
+    if (!codes.ansi) {
+        error = codes.error;
+        return std::nullopt;
+    }
+    const int fontNumber = std::clamp(font.terminalFont, 0, TerminalFontCount - 1);
+    const QString folder = m_host.fontsFolder();
+    const QString path = folder.isEmpty() ? TerminalFontPath(fontNumber)
+                                          : folder + QLatin1Char('/') + TerminalFontFileName(fontNumber);
+    const TerminalFontLoad load = LoadTerminalFont(path);
+    if (!load.glyphs) {
+        error = load.error;
+        return std::nullopt;
+    }
+    QImage preview = RenderTerminalText(*load.glyphs, *codes.ansi, font.underline);
+    if (preview.isNull())
+        return std::nullopt;
+    return preview;
+}
+
+void GrafikEditor::addTerminalText(const QImage& preview, const QString& text, const FontControlState& font,
+                                   int xPos, int yPos)
+{
+    const int fontNumber = std::clamp(font.terminalFont, 0, TerminalFontCount - 1);
+    const bool zoom = TerminalFontHasZoom(fontNumber);
+    const int zx = zoom ? std::clamp(font.zoomX, 1, TerminalZoomLimit(2)) : 1;
+    const int zy = zoom ? std::clamp(font.zoomY, 1, TerminalZoomLimit(3)) : 1;
+    const UndoStep step(m_drawing, QStringLiteral("Text"));
+    m_drawing.NewPicture = preview;
+    m_drawing.AddObject(QStringLiteral("0 0 0 0"), AddKindCode::Picture);
+    m_drawing.setDrawMode(Variablen::bInvertiert ? DrawModeCode::InvertedPreview : DrawModeCode::Normal);
+    // Enlarged by the zoom, pixel for pixel: the box is inclusive.
+    m_drawing.PlaceObject(xPos, yPos, xPos + preview.width() * zx - 1, yPos + preview.height() * zy - 1, 2);
+    m_drawing.setObjTag(TerminalTextTag{.font = fontNumber,
+                                        .zoomX = zx,
+                                        .zoomY = zy,
+                                        .bold = font.bold,
+                                        .inverted = font.inverted,
+                                        .underlined = font.underline,
+                                        .content = text}
+                            .text());
+}
+
+bool GrafikEditor::CreateBMPfromSysFont(const QString& text, int xPos, int yPos)
+{
+    const FontControlState font = m_host.fontControls();
+    QString error;
+    const std::optional<QImage> preview = terminalPreview(text, font, error);
+    if (!preview) {
+        if (!error.isEmpty())
+            m_host.tell(error);
+        return false;
+    }
+    try {
+        addTerminalText(*preview, text, font, xPos, yPos);
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "terminal text not added:" << e.description;
+        return false;
+    }
+    return true;
+}
+
+std::optional<TerminalTextTag> GrafikEditor::selectedTerminalText()
+{
+    m_drawing.MoveToSelected();
+    if (!m_drawing.hasCurrent() || m_drawing.ObjKind() != ObjKindCode::Picture)
+        return std::nullopt;
+    return TerminalTextTag::parse(m_drawing.ObjTag());
+}
+
+bool GrafikEditor::selectedSystemText()
+{
+    m_drawing.MoveToSelected();
+    return m_drawing.hasCurrent() && m_drawing.ObjKind() == ObjKindCode::Text;
+}
+
+bool GrafikEditor::rerenderTerminalText(const QString& text, const QString& undoText)
+{
+    // Built before the old one goes: a failure loses nothing.
+    const FontControlState font = m_host.fontControls();
+    QString error;
+    const std::optional<QImage> preview = terminalPreview(text, font, error);
+    if (!preview) {
+        if (!error.isEmpty())
+            m_host.tell(error);
+        return false;
+    }
+    try {
+        const UndoStep step(m_drawing, undoText);
+        const int x1 = m_drawing.X1(), y1 = m_drawing.Y1();
+        m_drawing.DeleteSelected();
+        addTerminalText(*preview, text, font, x1, y1);
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "terminal text not rendered:" << e.description;
+        return false;
+    }
+    Variablen::bZeichnungGeaendert = true;
+    return true;
+}
+
+// --- font controls ---
+
+void GrafikEditor::fontButtonClicked(FontButton button)
+{
+    if (Variablen::bFontSync || button == FontButton::Schrifttyp)
+        return;
+    const FontControlState font = m_host.fontControls();
+    if (button == FontButton::Invertiert)
+        Variablen::bInvertiert = font.inverted;
+    try {
+        if (button == FontButton::Invertiert || button == FontButton::Unterstrichen) {
+            if (const std::optional<TerminalTextTag> tag = selectedTerminalText()) {
+                rerenderTerminalText(tag->content, QStringLiteral("Schrift"));
+                return;
+            }
+        }
+        if (button == FontButton::Invertiert || !selectedSystemText())
+            return;
+        switch (button) {
+        case FontButton::Fett: m_drawing.setFontBold(font.bold); break;
+        case FontButton::Kursiv: m_drawing.setFontItalic(font.italic); break;
+        case FontButton::Unterstrichen: m_drawing.setFontUnderline(font.underline); return;
+        default: return;
+        }
+        Variablen::bZeichnungGeaendert = true;
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "font button" << int(button) << e.description;
+    }
+}
+
+void GrafikEditor::terminalFontChosen()
+{
+    if (Variablen::bFontSync)
+        return;
+    if (const std::optional<TerminalTextTag> tag = selectedTerminalText())
+        rerenderTerminalText(tag->content, QStringLiteral("Schrift"));
+}
+
+void GrafikEditor::terminalZoomChanged(int index)
+{
+    if (Variablen::bFontSync || (index != 2 && index != 3))
+        return;
+    std::optional<TerminalTextTag> tag = selectedTerminalText();
+    if (!tag)
+        return;
+    const FontControlState font = m_host.fontControls();
+    const bool horizontal = index == 2;
+    int& factor = horizontal ? tag->zoomX : tag->zoomY;
+    const int old = factor;
+    factor = horizontal ? font.zoomX : font.zoomY;
+    if (factor == old)
+        return;
+    try {
+        const UndoStep step(m_drawing, QStringLiteral("Zoom"));
+        m_drawing.setObjTag(tag->text());
+        if (old >= 1) { // a tag without its digit says nothing about the size
+            const int x1 = m_drawing.X1(), y1 = m_drawing.Y1();
+            int x2 = m_drawing.X2(), y2 = m_drawing.Y2();
+            // The inclusive box: the width, not x2 - x1, scales with the factor.
+            const auto scaled = [&](int from, int to) { return from + qRound(double(to - from + 1) / old * factor) - 1; };
+            (horizontal ? x2 : y2) = horizontal ? scaled(x1, x2) : scaled(y1, y2);
+            m_drawing.PlaceObject(x1, y1, x2, y2, 2);
+        }
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "zoom" << index << e.description;
+        return;
+    }
+    Variablen::bZeichnungGeaendert = true;
+}
+
+void GrafikEditor::systemFontNameChosen(const QString& name)
+{
+    if (Variablen::bFontSync)
+        return;
+    try {
+        if (!selectedSystemText())
+            return;
+        m_drawing.setFontName(name);
+        Variablen::bZeichnungGeaendert = true;
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "font name" << e.description;
+    }
+}
+
+void GrafikEditor::systemFontSizeChosen(const QString& sizeText)
+{
+    if (Variablen::bFontSync)
+        return;
+    try {
+        if (selectedSystemText())
+            m_drawing.setFontSize(Val(sizeText) / 10);
+    } catch (const VarnuError& e) {
+        qCDebug(lcGraphics) << "font size" << e.description;
+    }
+    Variablen::bZeichnungGeaendert = true;
 }
 
 void GrafikEditor::addSystemFontText(const QString& text)
@@ -281,13 +488,7 @@ void GrafikEditor::canvasDoubleClicked()
     const QString answer = m_host.askText(textPrompt(), old ? old->content : QString());
     if (answer.isEmpty())
         return;
-    const int x1 = m_drawing.X1(), y1 = m_drawing.Y1();
-    {
-        const UndoStep step(m_drawing, QStringLiteral("Text ändern"));
-        m_drawing.DeleteSelected();
-        m_host.CreateBMPfromSysFont(answer, x1, y1);
-    }
-    Variablen::bZeichnungGeaendert = true;
+    rerenderTerminalText(answer, QStringLiteral("Text ändern"));
 }
 
 void GrafikEditor::canvasKeyDown(int keyCode)

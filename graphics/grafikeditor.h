@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace graphics {
 
@@ -29,9 +30,17 @@ struct FontControlState {
     bool bold = false;       // ctlToolbarFont(2)
     bool italic = false;     // ctlToolbarFont(3)
     bool underline = false;  // ctlToolbarFont(4)
+    // The terminal font of a new terminal text.
+    int terminalFont = 0;    // cboTextStyle(3)
+    int zoomX = 1;           // lblTextZoom(2)
+    int zoomY = 1;           // lblTextZoom(3)
+    bool inverted = false;   // ctlToolbarFont(5)
 
     friend bool operator==(const FontControlState&, const FontControlState&) = default;
 };
+
+// ctlToolbarFont by index.
+enum class FontButton : int { Schrifttyp = 1, Fett = 2, Kursiv = 3, Unterstrichen = 4, Invertiert = 5 };
 
 // What the editor needs of its window.
 class GrafikEditorHost {
@@ -48,8 +57,8 @@ public:
     [[nodiscard]] virtual FontControlState fontControls() const = 0;
     // ctlToolbarGrafik(19) "Zeichenmodus" is down.
     [[nodiscard]] virtual bool drawModeButtonDown() const = 0;
-    // Adds text in the chosen terminal font as a picture at (xPos, yPos); false: nothing added.
-    virtual bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos) = 0;
+    // The folder of the terminal's glyph files; empty: where the program keeps them.
+    [[nodiscard]] virtual QString fontsFolder() const { return {}; }
     // The immediate sending of a changed drawing: stopped (true when it ran) and started again.
     virtual bool stopImmediateSending() = 0;
     virtual void restartImmediateSending() = 0;
@@ -72,6 +81,11 @@ public:
     [[nodiscard]] QByteArray CreateMakrosequenz();
     [[nodiscard]] QByteArray CreateBitmap(int width, int height, int iCreatemode);
 
+    // Adds the text in the terminal font of the font controls as a preview picture with its
+    // lower left corner at (xPos, yPos). False: nothing added; a missing glyph file or a
+    // character the terminal lacks is told.
+    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos);
+
 public Q_SLOTS:
     void toolbarButtonClicked(graphics::GrafikButton button);
     // Back to the select tool, showing the current object's attributes.
@@ -85,6 +99,17 @@ public Q_SLOTS:
     // select tool.
     void insertPicture(const QImage& picture);
     void SaveBMPinEEProm();
+
+    // The font controls; each does nothing while bFontSync is set. A change of a selected
+    // object is one undo step.
+    void fontButtonClicked(graphics::FontButton button);
+    // cboTextStyle(3): a selected terminal text is rendered again in the chosen font.
+    void terminalFontChosen();
+    // lblTextZoom(2) or (3) changed: a selected terminal text takes the factor and its size.
+    void terminalZoomChanged(int index);
+    // cboFontName, cboFontSize: a selected text in a system font takes them.
+    void systemFontNameChosen(const QString& name);
+    void systemFontSizeChosen(const QString& sizeText);
 
     // Canvas events.
     void canvasPressed();
@@ -120,6 +145,18 @@ private:
     void addSystemFontText(const QString& text);
     void placePicture(const QImage& picture);
     void runSelectionOp(const GrafikButtonAction& action);
+    // The preview of a text in the font controls' terminal font; nothing (and the message in
+    // error, empty for an empty text) when it cannot be built.
+    [[nodiscard]] std::optional<QImage> terminalPreview(const QString& text, const FontControlState& font,
+                                                        QString& error) const;
+    void addTerminalText(const QImage& preview, const QString& text, const FontControlState& font, int xPos,
+                         int yPos);
+    // The current object, made the first selected one, is a terminal text.
+    [[nodiscard]] std::optional<TerminalTextTag> selectedTerminalText();
+    // Replaces the selected terminal text by a new rendering at its place; the old one stays
+    // when the new one cannot be built.
+    bool rerenderTerminalText(const QString& text, const QString& undoText);
+    [[nodiscard]] bool selectedSystemText();
 
     Drawing& m_drawing;
     GrafikEditorHost& m_host;

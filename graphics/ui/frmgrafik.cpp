@@ -4,6 +4,7 @@
 #include "touchdialogs.h"
 #include "graphics/grafikvariablen.h"
 #include "graphics/logging.h"
+#include "graphics/terminalfont.h"
 #include "graphics/zoom.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -21,6 +22,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -201,11 +203,15 @@ void frmGrafik::buildControls()
     m_cboFontSize->setObjectName(QStringLiteral("cboFontSize"));
     m_cboFontSize->setEditable(true);
     row->addWidget(m_cboFontSize);
+    connect(m_cboFontName, &QComboBox::activated, this, [this] { cboFontName_Click(); });
+    connect(m_cboFontSize, &QComboBox::activated, this, [this] { cboFontSize_Click(); });
+    connect(m_cboFontSize->lineEdit(), &QLineEdit::textEdited, this, [this] { cboFontSize_Change(); });
     m_cboTextStyle = new QComboBox(m_posHilfe);
     m_cboTextStyle->setObjectName(QStringLiteral("cboTextStyle(3)"));
     for (const char* f : terminalFonts)
         m_cboTextStyle->addItem(QString::fromUtf8(f));
     row->addWidget(m_cboTextStyle);
+    connect(m_cboTextStyle, &QComboBox::currentIndexChanged, this, [this] { cboTextStyle_Click(); });
     for (int i : {2, 3}) {
         m_lblTextZoom[i] = label(QStringLiteral("lblTextZoom(%1)").arg(i), QStringLiteral("1"), m_posHilfe);
         m_lblTextZoom[i]->setToolTip(i == 2 ? QStringLiteral("Zoom horizontal") : QStringLiteral("Zoom vertikal"));
@@ -392,11 +398,33 @@ void frmGrafik::ShowFontControls(int typ)
     m_cboFontName->setVisible(system);
     m_cboFontSize->setVisible(system);
     m_cboTextStyle->setVisible(!system);
+    const bool zoom = TerminalFontHasZoom(m_cboTextStyle->currentIndex());
     for (int i : {2, 3}) {
         m_lblTextZoom[i]->setVisible(!system);
-        m_ctlUpDown[i]->setVisible(!system);
+        m_ctlUpDown[i]->setVisible(!system && zoom);
     }
 }
+
+void frmGrafik::cboTextStyle_Click()
+{
+    // The controls follow the font also while they show a pressed text.
+    const bool zoom = TerminalFontHasZoom(m_cboTextStyle->currentIndex());
+    if (!zoom)
+        for (int i : {2, 3})
+            m_lblTextZoom[i]->setText(QStringLiteral("1"));
+    const bool system = m_fontButtons.at(1)->isChecked();
+    for (int i : {2, 3})
+        m_ctlUpDown[i]->setVisible(!system && zoom);
+    m_editor->terminalFontChosen();
+}
+
+void frmGrafik::lblTextZoom_Change(int index) { m_editor->terminalZoomChanged(index); }
+
+void frmGrafik::cboFontName_Click() { m_editor->systemFontNameChosen(m_cboFontName->currentText()); }
+
+void frmGrafik::cboFontSize_Click() { m_editor->systemFontSizeChosen(m_cboFontSize->currentText()); }
+
+void frmGrafik::cboFontSize_Change() { m_editor->systemFontSizeChosen(m_cboFontSize->currentText()); }
 
 void frmGrafik::ctlToolbarFont_ButtonClick(int index)
 {
@@ -404,37 +432,21 @@ void frmGrafik::ctlToolbarFont_ButtonClick(int index)
         ShowFontControls(m_fontButtons.at(1)->isChecked() ? 1 : 0);
         return;
     }
-    if (Variablen::bFontSync)
-        return;
-    // A selected text in a system font takes the attribute at once.
-    Drawing& d = m_display->drawing();
-    try {
-        d.MoveToSelected();
-        if (!d.hasCurrent() || d.ObjKind() != ObjKindCode::Text)
-            return;
-        const bool on = m_fontButtons.at(index)->isChecked();
-        if (index == 2)
-            d.setFontBold(on);
-        else if (index == 3)
-            d.setFontItalic(on);
-        else if (index == 4)
-            d.setFontUnderline(on);
-        Variablen::bZeichnungGeaendert = true;
-    } catch (const VarnuError&) {
-    }
+    if (index >= 2 && index <= FontButtonCount)
+        m_editor->fontButtonClicked(FontButton(index));
 }
 
 void frmGrafik::zoomUpDown(int index, int delta)
 {
-    const int limit = index == 2 ? 4 : 8;
     const int caption = int(Val(m_lblTextZoom[index]->text()));
-    m_lblTextZoom[index]->setText(QString::number(std::clamp(caption + delta, 1, limit)));
+    m_lblTextZoom[index]->setText(QString::number(TerminalZoomStepped(index, caption, delta)));
     Variablen::bZeichnungGeaendert = true;
+    lblTextZoom_Change(index);
 }
 
-bool frmGrafik::CreateBMPfromSysFont(const QString&, int, int)
+bool frmGrafik::CreateBMPfromSysFont(const QString& text, int xPos, int yPos)
 {
-    return false; // the terminal-font previews are built from the glyph files
+    return m_editor->CreateBMPfromSysFont(text, xPos, yPos);
 }
 
 // --- the editor ---
@@ -490,7 +502,11 @@ FontControlState frmGrafik::fontControls() const
             .sizeText = m_cboFontSize->currentText(),
             .bold = m_fontButtons.at(2)->isChecked(),
             .italic = m_fontButtons.at(3)->isChecked(),
-            .underline = m_fontButtons.at(4)->isChecked()};
+            .underline = m_fontButtons.at(4)->isChecked(),
+            .terminalFont = std::max(0, m_cboTextStyle->currentIndex()),
+            .zoomX = int(Val(m_lblTextZoom[2]->text())),
+            .zoomY = int(Val(m_lblTextZoom[3]->text())),
+            .inverted = m_fontButtons.at(5)->isChecked()};
 }
 
 bool frmGrafik::drawModeButtonDown() const { return m_grafikButtons.at(int(GrafikButton::DrawMode))->isChecked(); }

@@ -48,8 +48,14 @@ public:
     void SetSelectMode();
     void ShowFontControls(int typ);
     void CreateTouchbutton();
-    // Terminal-font preview; its rendering comes with the terminal fonts. False: nothing added.
-    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos) override;
+    // Terminal-font preview in the font of the controls. False: nothing added.
+    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos);
+    // The font controls.
+    void cboTextStyle_Click();
+    void lblTextZoom_Change(int index);
+    void cboFontName_Click();
+    void cboFontSize_Click();
+    void cboFontSize_Change();
 
     // What the main window pastes: a text as the text tool adds it in the system font of the
     // font controls, a picture as "Bitmap" adds it; then the select tool.

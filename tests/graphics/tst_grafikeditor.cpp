@@ -11,6 +11,7 @@
 #include "graphics/grafikeditor.h"
 #include "link/variablen.h"
 #include "support/fakegraphicsterminal.h"
+#include "support/glyphstrip.h"
 
 #include <memory>
 #include <utility>
@@ -33,11 +34,10 @@ public:
     QList<bool> yesNo;
     FontControlState font;
     bool drawModeDown = false;
-    bool bmpAdds = true;
+    QString fonts; // folder of the glyph files
     bool sending = false;
     int restarts = 0;
     QList<Box> boxes;
-    QList<std::tuple<QString, int, int>> bmpCalls;
 
     QString askText(const QString& prompt, const QString& defaultText) override
     {
@@ -57,11 +57,7 @@ public:
     }
     FontControlState fontControls() const override { return font; }
     bool drawModeButtonDown() const override { return drawModeDown; }
-    bool CreateBMPfromSysFont(const QString& text, int xPos, int yPos) override
-    {
-        bmpCalls.append({text, xPos, yPos});
-        return bmpAdds;
-    }
+    QString fontsFolder() const override { return fonts; }
     bool stopImmediateSending() override { return std::exchange(sending, false); }
     void restartImmediateSending() override
     {
@@ -108,6 +104,7 @@ class tst_grafikeditor : public QObject {
     std::unique_ptr<Drawing> m_drawing;
     std::unique_ptr<ScriptedHost> m_host;
     std::unique_ptr<GrafikEditor> m_editor;
+    QTemporaryDir m_fonts;
 
     Drawing& d() { return *m_drawing; }
     ScriptedHost& host() { return *m_host; }
@@ -126,11 +123,13 @@ class tst_grafikeditor : public QObject {
     }
 
 private Q_SLOTS:
+    void initTestCase() { QVERIFY(writeGlyphFile(m_fonts.path(), 0, 8, 8)); }
     void init()
     {
         m_terminal = std::make_unique<FakeGraphicsTerminal>();
         m_drawing = std::make_unique<Drawing>();
         m_host = std::make_unique<ScriptedHost>();
+        m_host->fonts = m_fonts.path();
         m_editor = std::make_unique<GrafikEditor>(*m_drawing, *m_host);
         Variablen::bGefuellt = true;
         Variablen::bZeichnungGeaendert = false;
@@ -274,38 +273,37 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("systemFont");
         QTest::addColumn<QString>("answer");
-        QTest::addColumn<bool>("bmpAdds");
-        QTest::addColumn<int>("objects");
-        QTest::addColumn<int>("bmpCalls");
+        QTest::addColumn<int>("terminalFont"); // font 3 has no glyph file here
+        QTest::addColumn<QList<int>>("kinds");
+        QTest::addColumn<int>("told");
         QTest::addColumn<bool>("changed");
-        QTest::newRow("system font") << true << "Hallo" << false << 1 << 0 << true;
-        QTest::newRow("terminal font") << false << "Hallo" << true << 0 << 1 << true;
-        QTest::newRow("terminal font, nothing added") << false << "Hallo" << false << 0 << 1 << false;
-        QTest::newRow("cancelled") << true << "" << true << 0 << 0 << false;
+        QTest::newRow("system font") << true << "Hallo" << 3 << QList<int>{10} << 0 << true;
+        QTest::newRow("terminal font") << false << "Hallo" << 0 << QList<int>{11} << 0 << true;
+        QTest::newRow("terminal font, glyph file missing") << false << "Hallo" << 3 << QList<int>{} << 1 << false;
+        QTest::newRow("cancelled") << true << "" << 0 << QList<int>{} << 0 << false;
     }
     void textButton()
     {
         QFETCH(bool, systemFont);
         QFETCH(QString, answer);
-        QFETCH(bool, bmpAdds);
-        QFETCH(int, objects);
-        QFETCH(int, bmpCalls);
+        QFETCH(int, terminalFont);
+        QFETCH(QList<int>, kinds);
+        QFETCH(int, told);
         QFETCH(bool, changed);
         host().font.systemFont = systemFont;
         host().font.sizeText = "6";
-        host().bmpAdds = bmpAdds;
+        host().font.terminalFont = terminalFont;
         host().texts = {answer};
         QSignalSpy focus(&editor(), &GrafikEditor::canvasFocusWanted);
         click(GrafikButton::Text);
-        QCOMPARE(host().boxes.size(), 1);
         QCOMPARE(host().boxes.first().text, QStringLiteral("Bitte Text eingeben :"));
         QCOMPARE(host().boxes.first().extra, QString());
-        QCOMPARE(d().objects().size(), objects);
-        QCOMPARE(host().bmpCalls.size(), bmpCalls);
-        if (bmpCalls)
-            QCOMPARE(host().bmpCalls.first(), std::make_tuple(answer, 0, 0));
+        QCOMPARE(kindCodes(d()), kinds);
+        QCOMPARE(host().told().size(), told);
+        if (kinds == QList<int>{11})
+            QCOMPARE(d().objects().first().tag, QStringLiteral("1/011000Hallo"));
         QCOMPARE(Variablen::bZeichnungGeaendert, changed);
-        QCOMPARE(focus.count(), objects);
+        QCOMPARE(focus.count(), systemFont && !answer.isEmpty() ? 1 : 0);
         QCOMPARE(editor().tool(), ToolCode::Select);
     }
 
@@ -559,8 +557,10 @@ private Q_SLOTS:
         QCOMPARE(d().objects().size(), 3);
         host().texts = {"Neu"};
         editor().canvasDoubleClicked();
-        QCOMPARE(d().objects().size(), 2); // the old picture goes; the new text is added in its place
-        QCOMPARE(host().bmpCalls, (QList<std::tuple<QString, int, int>>{{"Neu", 5, 20}}));
+        QCOMPARE(d().objects().size(), 3); // the old picture goes; the new text is added in its place
+        const DrawObject& added = d().objects().last();
+        QCOMPARE(added.tag, QStringLiteral("1/011000Neu"));
+        QCOMPARE(QRect(added.x1, added.y1, added.x2 - added.x1 + 1, added.y2 - added.y1 + 1), QRect(5, 20, 3 * 8, 8));
         QCOMPARE(d().undoStack().count(), 1);
         QVERIFY(Variablen::bZeichnungGeaendert);
     }
