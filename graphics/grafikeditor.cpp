@@ -161,7 +161,9 @@ void GrafikEditor::addTerminalText(const QImage& preview, const QString& text, c
     const UndoStep step(m_drawing, QStringLiteral("Text"));
     m_drawing.NewPicture = preview;
     m_drawing.AddObject(QStringLiteral("0 0 0 0"), AddKindCode::Picture);
-    m_drawing.setDrawMode(Variablen::bInvertiert ? DrawModeCode::InvertedPreview : DrawModeCode::Normal);
+    // The preview is inverted exactly when the tag says so, so that it shows what the terminal will.
+    Variablen::bInvertiert = font.inverted;
+    m_drawing.setDrawMode(font.inverted ? DrawModeCode::InvertedPreview : DrawModeCode::Normal);
     // Enlarged by the zoom, pixel for pixel: the box is inclusive.
     m_drawing.PlaceObject(xPos, yPos, xPos + preview.width() * zx - 1, yPos + preview.height() * zy - 1, 2);
     m_drawing.setObjTag(TerminalTextTag{.font = fontNumber,

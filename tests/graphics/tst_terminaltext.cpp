@@ -138,12 +138,12 @@ private Q_SLOTS:
                                             << QSize(2 * 4, 6) << "1/411000AB" << DrawModeCode::Normal;
         QTest::newRow("font 9 has no zoom") << terminal(9, 2, 2) << false
                                             << QSize(2 * 16, 32) << "1/911000AB" << DrawModeCode::Normal;
-        QTest::newRow("attributes in the tag, preview not inverted")
+        QTest::newRow("inverted in the tag: the preview too")
             << terminal(0, 1, 1, true, true, true) << false
-            << QSize(16, 8) << "1/011111AB" << DrawModeCode::Normal;
-        QTest::newRow("inverted preview, tag from the button")
+            << QSize(16, 8) << "1/011111AB" << DrawModeCode::InvertedPreview;
+        QTest::newRow("an older inverted choice does not invert the preview")
             << terminal(0) << true << QSize(16, 8) << "1/011000AB"
-            << DrawModeCode::InvertedPreview;
+            << DrawModeCode::Normal;
     }
     void create()
     {
