@@ -176,16 +176,21 @@ void GrafikEditor::addTerminalText(const QImage& preview, const QString& text, c
                             .text());
 }
 
+std::optional<QImage> GrafikEditor::terminalPreviewOrTell(const QString& text, const FontControlState& font)
+{
+    QString error;
+    std::optional<QImage> preview = terminalPreview(text, font, error);
+    if (!preview && !error.isEmpty())
+        m_host.tell(error);
+    return preview;
+}
+
 bool GrafikEditor::CreateBMPfromSysFont(const QString& text, int xPos, int yPos)
 {
     const FontControlState font = m_host.fontControls();
-    QString error;
-    const std::optional<QImage> preview = terminalPreview(text, font, error);
-    if (!preview) {
-        if (!error.isEmpty())
-            m_host.tell(error);
+    const std::optional<QImage> preview = terminalPreviewOrTell(text, font);
+    if (!preview)
         return false;
-    }
     try {
         addTerminalText(*preview, text, font, xPos, yPos);
     } catch (const VarnuError& e) {
@@ -213,13 +218,9 @@ bool GrafikEditor::rerenderTerminalText(const QString& text, const QString& undo
 {
     // Built before the old one goes: a failure loses nothing.
     const FontControlState font = m_host.fontControls();
-    QString error;
-    const std::optional<QImage> preview = terminalPreview(text, font, error);
-    if (!preview) {
-        if (!error.isEmpty())
-            m_host.tell(error);
+    const std::optional<QImage> preview = terminalPreviewOrTell(text, font);
+    if (!preview)
         return false;
-    }
     try {
         const UndoStep step(m_drawing, undoText);
         const int x1 = m_drawing.X1(), y1 = m_drawing.Y1();

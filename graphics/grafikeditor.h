@@ -149,6 +149,8 @@ private:
     // error, empty for an empty text) when it cannot be built.
     [[nodiscard]] std::optional<QImage> terminalPreview(const QString& text, const FontControlState& font,
                                                         QString& error) const;
+    // The same, telling the user why there is none (a glyph file or a character).
+    [[nodiscard]] std::optional<QImage> terminalPreviewOrTell(const QString& text, const FontControlState& font);
     void addTerminalText(const QImage& preview, const QString& text, const FontControlState& font, int xPos,
                          int yPos);
     // The current object, made the first selected one, is a terminal text.

@@ -23,30 +23,10 @@
 #include "platform/database.h"
 #include "platform/serialport.h"
 #include "sim/zebusim.h"
+#include "tests/support/pixels.h"
 #include "tests/support/scopeddialogs.h"
 
 namespace {
-int blackPixels(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-
-// Pixels where the two pictures differ in black and white.
-int differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
-    return n;
-}
-
 QByteArray fileBytes(const QString& path)
 {
     QFile f(path);
@@ -138,7 +118,7 @@ private Q_SLOTS:
         const QImage saved(bmp, "BMP");
         QCOMPARE(saved.size(), QSize(240, 64));
         QVERIFY(blackPixels(saved) > 500);
-        QTRY_COMPARE(differing(sim->display(), saved), 0);
+        QTRY_COMPARE(differingPixels(sim->display(), saved), 0);
     }
 
     void newClearsTheTerminalAndTheCanvas()

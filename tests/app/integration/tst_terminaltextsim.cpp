@@ -18,30 +18,8 @@
 #include "platform/serialport.h"
 #include "sim/zebusim.h"
 #include "tests/graphics/support/modaldialog.h"
+#include "tests/support/pixels.h"
 #include "tests/support/scopeddialogs.h"
-
-namespace {
-// Pixels where the two pictures differ in black and white; -1 for different sizes.
-int differing(const QImage& a, const QImage& b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            n += (qGray(a.pixel(x, y)) < 128) != (qGray(b.pixel(x, y)) < 128);
-    return n;
-}
-
-int blackPixels(const QImage& image)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += qGray(image.pixel(x, y)) < 128;
-    return n;
-}
-} // namespace
 
 class tst_terminaltextsim : public QObject {
     Q_OBJECT
@@ -74,7 +52,7 @@ class tst_terminaltextsim : public QObject {
         w->menuAction("mnuDateisaveas")->trigger(); // answered below
         const QImage expected(bmp, "BMP");
         QVERIFY(blackPixels(expected) > 0);
-        QTRY_COMPARE(differing(sim->display(), expected), 0);
+        QTRY_COMPARE(differingPixels(sim->display(), expected), 0);
     }
 
 private Q_SLOTS:
