@@ -245,18 +245,22 @@ bool frmhaupt::busOperationActive() const
 }
 
 // The editor window lies over page 0: it goes along when the main window moves or resizes.
+void frmhaupt::followEditor()
+{
+    if (cmdTab && cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
+        m_editor.place(editorArea());
+}
+
 void frmhaupt::moveEvent(QMoveEvent* event)
 {
     QMainWindow::moveEvent(event);
-    if (cmdTab && cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
-        m_editor.place(editorArea());
+    followEditor();
 }
 
 void frmhaupt::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
-    if (cmdTab && cmdTab->currentIndex() == 0 && m_editor.isShown && m_editor.isShown() && m_editor.place)
-        m_editor.place(editorArea());
+    followEditor();
 }
 
 void frmhaupt::hideEditor()

@@ -129,6 +129,7 @@ private:
     void showEditor();
     void hideEditor();
     [[nodiscard]] QRect editorArea();
+    void followEditor();
     [[nodiscard]] bool busOperationActive() const; // rs485enable and at least one bus terminal
     void setOption(const QString& field, bool on);
 
