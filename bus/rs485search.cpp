@@ -118,7 +118,7 @@ double SearchMinimumMs(int upper, int found, int rs485waitMs)
     const int addresses = upper + 1;
     const double period = rs485waitMs;
     const double missing = (std::floor(double(QueryTimeoutMs) / period) + 1) * period;
-    return (addresses - found) * missing + found * 2 * period;
+    return (addresses - found) * missing + found * 3 * period;
 }
 
 } // namespace Rs485

@@ -60,7 +60,8 @@ struct SearchRow {
 // The least time a search of 0..upper takes when `found` of those addresses answer, with the
 // bus pause rs485waitMs: every read ends with a wait for the next tick of the periodic
 // tmrRS485, so an unanswered address costs the query timeout rounded up to the next tick, and
-// a found one two ticks (address and version reply); sending costs nothing.
+// a found one three ticks (address reply, version reply, the pause after its display); sending
+// costs nothing.
 [[nodiscard]] double SearchMinimumMs(int upper, int found, int rs485waitMs);
 
 } // namespace Rs485

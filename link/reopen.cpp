@@ -1,6 +1,7 @@
 #include "reopen.h"
 
 #include "link/link.h"
+#include "link/main.h"
 #include "link/linklog.h"
 #include "platform/serialport.h"
 #include "platform/varnuerror.h"
@@ -20,6 +21,12 @@ bool ReopenPort()
         qCWarning(lcLink) << "reopening com1 failed:" << e.number << e.description;
         return false;
     }
+}
+
+void WaitOutputSent()
+{
+    QByteArray nothing; // an empty write after the drain wait of SendCommand
+    SendCommand(nothing, false, false);
 }
 
 } // namespace Main

@@ -8,4 +8,8 @@ namespace Main {
 // be opened, for example because the device vanished.
 bool ReopenPort();
 
+// Waits in the event loop until com1's queued output has gone out (or tmrTimeout ticked), so
+// that a closing of the port or a select that drops pending output does not cut it off.
+void WaitOutputSent();
+
 } // namespace Main

@@ -269,6 +269,15 @@ void frmRS485::cmdZebusuchen_Click()
             if (ended())
                 break;
         }
+        // The next select and the reopening drop pending output, also what still sits in the
+        // line's queue: let the display go out and give the terminals one bus pause to take it.
+        if (row.showFound || row.showConflict) {
+            Main::WaitOutputSent();
+            if (!ended())
+                Main::WaitRs485Gap();
+            if (ended())
+                break;
+        }
         // Reopening drops what colliding terminals left in the input.
         if (row.reopenPort && (lineLost = !Main::ReopenPort()))
             break;

@@ -134,8 +134,8 @@ private Q_SLOTS:
     void searchMinimum()
     {
         // 20 ms ticks: an empty address waits 100 ms and the rest of its tick, 120 ms; a found
-        // one two ticks.
-        QCOMPARE(SearchMinimumMs(127, 3, 20), 125 * 120.0 + 3 * 40.0);
+        // one three ticks.
+        QCOMPARE(SearchMinimumMs(127, 3, 20), 125 * 120.0 + 3 * 60.0);
         QCOMPARE(SearchMinimumMs(0, 0, 300), 300.0);
         QCOMPARE(SearchMinimumMs(0, 0, 30), 120.0);
     }
