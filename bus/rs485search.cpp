@@ -113,12 +113,6 @@ QString SpinUp(const QString& text)
     return v > MaxSearchAddress ? QString::number(MaxSearchAddress) : QString::number(v);
 }
 
-double SearchMinimumMs(int upper, int found, int rs485waitMs)
-{
-    const int addresses = upper + 1;
-    const double period = rs485waitMs;
-    const double missing = (std::floor(double(QueryTimeoutMs) / period) + 1) * period;
-    return (addresses - found) * missing + found * 3 * period;
-}
+double SearchMinimumMs(int upper, int found) { return double(upper + 1 - found) * QueryTimeoutMs; }
 
 } // namespace Rs485

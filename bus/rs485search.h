@@ -57,11 +57,9 @@ struct SearchRow {
 [[nodiscard]] QString SpinDown(const QString& text);
 [[nodiscard]] QString SpinUp(const QString& text);
 
-// The least time a search of 0..upper takes when `found` of those addresses answer, with the
-// bus pause rs485waitMs: every read ends with a wait for the next tick of the periodic
-// tmrRS485, so an unanswered address costs the query timeout rounded up to the next tick, and
-// a found one three ticks (address reply, version reply, the pause after its display); sending
-// costs nothing.
-[[nodiscard]] double SearchMinimumMs(int upper, int found, int rs485waitMs);
+// The least time a search of 0..upper takes when `found` of those addresses answer: every
+// unanswered address waits its query timeout; a bus pause ends at the next tick of the periodic
+// tmrRS485, which can come at once, so pauses and answered queries count nothing.
+[[nodiscard]] double SearchMinimumMs(int upper, int found);
 
 } // namespace Rs485

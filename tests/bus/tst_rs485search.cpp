@@ -133,11 +133,8 @@ private Q_SLOTS:
 
     void searchMinimum()
     {
-        // 20 ms ticks: an empty address waits 100 ms and the rest of its tick, 120 ms; a found
-        // one three ticks.
-        QCOMPARE(SearchMinimumMs(127, 3, 20), 125 * 120.0 + 3 * 60.0);
-        QCOMPARE(SearchMinimumMs(0, 0, 300), 300.0);
-        QCOMPARE(SearchMinimumMs(0, 0, 30), 120.0);
+        QCOMPARE(SearchMinimumMs(127, 3), 125 * 100.0);
+        QCOMPARE(SearchMinimumMs(0, 0), 100.0);
     }
 
     void newRegistryEntries()
