@@ -3,6 +3,7 @@
 #include "frmhaupt.h"
 
 #include "bus/ui/frmrs485.h"
+#include "platform/recordset.h"
 #include "graphics/ui/drawingpage.h"
 #include "graphics/ui/frmgrafik.h"
 #include "graphics/ui/touchdialogs.h"
@@ -156,5 +157,10 @@ void frmhaupt::composePages()
                 guard->exec();
         });
         window->setZebuSource(source);
+        // The bus decision and the transmission read their own recordset over ZEBU.
+        connect(window, &frmRS485::registryChanged, this, [this] {
+            if (m_zebu)
+                m_zebu->Requery();
+        });
     };
 }
