@@ -316,6 +316,20 @@ void WaitRs485Gap()
     waitRs485Gap();
 }
 
+bool Wait(int ms, const std::function<bool()>& stop)
+{
+    QTimer end;
+    end.setSingleShot(true);
+    end.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
+    end.start(std::max(0, ms));
+    while (end.isActive()) {
+        if (stop && stop())
+            return false;
+        pass();
+    }
+    return !(stop && stop());
+}
+
 bool Busy() { return g_depth > 0 || g_scopes > 0; }
 
 bool PortOpen()

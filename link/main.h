@@ -2,6 +2,7 @@
 // The transport (module Main): the only way the program talks to the terminal.
 // All waits sleep in the event loop until the next event; none spins.
 #include <QByteArray>
+#include <functional>
 
 namespace Main {
 
@@ -26,6 +27,10 @@ bool ReadResponse(QByteArray& reply, const QByteArray& terminator);
 QByteArray ExpandEsc(const QByteArray& text);
 qint16 ComputeChecksum(const QByteArray& text);
 void WaitRs485Gap();
+
+// Lets ms milliseconds pass, sleeping in the event loop (the user interface stays responsive).
+// Ends early when stop() turns true; it is asked after every event. False when stopped.
+bool Wait(int ms, const std::function<bool()>& stop = {});
 
 // True while one of the procedures above is running. A user action that would start another
 // exchange then is not run (it would share sBefehl and the timeout timer); a procedure entered

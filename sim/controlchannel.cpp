@@ -18,7 +18,7 @@ const char kHelp[] =
     "com2out                 what left interface 2 so far (escaped); com2out clear\n"
     "port N                  value of input port P1\n"
     "address N               bus address of the terminal\n"
-    "fault nak|silence|wrong|garbage|fperror [COUNT]   COUNT -1: until cleared\n"
+    "fault nak|silence|wrong|garbage|fperror|checksum [COUNT]   COUNT -1: until cleared\n"
     "fault clear\n"
     "drop [MS]               drop the link, make a new one after MS (default 1000, 0 never)\n"
     "restore                 make a new link now\n"
@@ -192,20 +192,10 @@ QByteArray ControlChannel::execute(const QByteArray& rawLine)
             if (!okNum)
                 return err("count must be a number");
         }
-        Fault f;
-        if (kind == "nak")
-            f = Fault::Nak;
-        else if (kind == "silence")
-            f = Fault::NoAnswer;
-        else if (kind == "wrong")
-            f = Fault::WrongChar;
-        else if (kind == "garbage")
-            f = Fault::Garbage;
-        else if (kind == "fperror")
-            f = Fault::FpError;
-        else
-            return err("fault nak|silence|wrong|garbage|fperror|clear");
-        t.setFault(f, count);
+        const std::optional<Fault> f = faultByName(kind);
+        if (!f)
+            return err("fault nak|silence|wrong|garbage|fperror|checksum|clear");
+        t.setFault(*f, count);
         return ok();
     }
     if (cmd == "drop") {
@@ -246,6 +236,18 @@ QByteArray ControlChannel::execute(const QByteArray& rawLine)
         return ok();
     }
     return err("unknown command, try help");
+}
+
+std::optional<Fault> ControlChannel::faultByName(const QByteArray& name)
+{
+    static const QList<QPair<QByteArray, Fault>> names{
+        {"nak", Fault::Nak},         {"silence", Fault::NoAnswer}, {"wrong", Fault::WrongChar},
+        {"garbage", Fault::Garbage}, {"fperror", Fault::FpError},  {"checksum", Fault::WrongChecksum}};
+    for (const auto& [n, f] : names) {
+        if (n == name.toLower())
+            return f;
+    }
+    return std::nullopt;
 }
 
 } // namespace zebu

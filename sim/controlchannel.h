@@ -2,6 +2,10 @@
 
 #include <QByteArray>
 
+#include "terminal.h"
+
+#include <optional>
+
 namespace zebu {
 
 class ZebuSim;
@@ -18,6 +22,8 @@ public:
     // Text with line breaks and other control characters written as \r, \n, \xHH.
     [[nodiscard]] static QByteArray escape(const QByteArray& bytes);
     [[nodiscard]] static QByteArray unescape(const QByteArray& text);
+    // nak, silence, wrong, garbage, fperror, checksum (as the "fault" command and --fault name them)
+    [[nodiscard]] static std::optional<Fault> faultByName(const QByteArray& name);
 
 private:
     ZebuSim* m_sim;

@@ -827,7 +827,8 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         m_sumOn = true;
         m_sum = 0;
     } else if (mn == "C?") {
-        query(mn, QByteArray::number(m_sum, 16).toUpper());
+        const quint16 sum = consumeFault(Fault::WrongChecksum) ? quint16(m_sum + 1) : m_sum;
+        query(mn, QByteArray::number(sum, 16).toUpper());
     } else {
         onUnknown(mn);
     }

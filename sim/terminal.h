@@ -33,8 +33,9 @@ enum class Fault {
     WrongChar,  // ACK/NAK become "?", a query reply gets a wrong first data character
     Garbage,    // a burst of garbage goes in front of the reply
     FpError,    // firmware programming ends with "ERROR"
+    WrongChecksum, // the reply to "C?" is off by one (a transmission the terminal got wrong)
 };
-constexpr int faultCount = 5;
+constexpr int faultCount = 6;
 
 enum class TouchPhase { Press, Release, Tap };
 

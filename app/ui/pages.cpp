@@ -3,7 +3,7 @@
 #include "frmhaupt.h"
 
 #include "bus/ui/frmrs485.h"
-#include "platform/recordset.h"
+#include "bus/ui/frmzebu.h"
 #include "graphics/ui/drawingpage.h"
 #include "graphics/ui/frmgrafik.h"
 #include "graphics/ui/touchdialogs.h"
@@ -15,6 +15,7 @@
 #include "macros/ui/makropage.h"
 #include "macros/savemakro.h"
 #include "platform/ansi.h"
+#include "platform/recordset.h"
 #include "settings/ui/sonstigespage.h"
 #include "settings/ui/speicherpage.h"
 #include "settings/ui/textpage.h"
@@ -38,7 +39,26 @@ void frmhaupt::composePages()
         {this, [this] { cmdTab->setCurrentIndex(1); }, [this](bool on) { ctlSendIndicator->setVisible(on); },
          [this] { return fensterMitZoomen(); }},
         this);
-    zeichnen->setBusHandover({[this] { return busOperationActive(); }, {}});
+    // With bus operation the drawing goes to the chosen bus terminals instead; the window is
+    // loaded for each transmission, or shown again while one with failed rows is still open.
+    auto zebu = std::make_shared<QPointer<frmZebu>>();
+    zeichnen->setBusHandover({[this] { return busOperationActive(); }, [this, zeichnen, zebu] {
+                                  if (!*zebu) {
+                                      *zebu = new frmZebu(
+                                          {[zeichnen] { return zeichnen->editor()->CreateMakrosequenz(); },
+                                           [this, zeichnen] {
+                                               if (!m_unloaded && zeichnen->existingEditor()
+                                                   && cmdTab->currentIndex() == 0)
+                                                   showEditor();
+                                           }},
+                                          bus::ZebuSource, this);
+                                  }
+                                  (*zebu)->Uebertragen();
+                              }});
+    registerWindow(QStringLiteral("frmZebu"), [zebu] {
+        if (*zebu)
+            (*zebu)->unload();
+    });
     addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, [zeichnen](int index) { return zeichnen->toolbar(index); }});
     routeMenu(QStringLiteral("mnuDateisaveas"), [this, zeichnen] {
         zeichnen->forgetFileName();

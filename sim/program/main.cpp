@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <vector>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -93,7 +94,12 @@ int main(int argc, char** argv)
                                      QStringLiteral("TEXT"));
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Window enlargement, default 3."),
                                       QStringLiteral("N"), QStringLiteral("3"));
-    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, strictOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt, com2Opt, scaleOpt});
+    const QCommandLineOption faultOpt(QStringLiteral("fault"),
+                                      QStringLiteral("A fault from the start, until cleared: nak, silence, wrong, garbage, "
+                                                     "fperror or checksum; @N for terminal N only (0-based). Repeatable."),
+                                      QStringLiteral("KIND[@N]"));
+    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, strictOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt, com2Opt,
+                    scaleOpt, faultOpt});
     cli.process(*app);
 
     QTextStream err(stderr);
@@ -155,6 +161,19 @@ int main(int argc, char** argv)
     if (!sim.isOpen()) {
         err << "zebu-sim: cannot create the line: " << sim.errorString() << '\n';
         return 1;
+    }
+
+    for (const QString& f : cli.values(faultOpt)) {
+        const QStringList parts = f.split(QLatin1Char('@'));
+        const std::optional<zebu::Fault> kind = zebu::ControlChannel::faultByName(parts.value(0).toLatin1());
+        bool okT = true;
+        const int terminal = parts.size() > 1 ? parts.value(1).toInt(&okT) : -1;
+        if (!kind || parts.size() > 2 || !okT || terminal < -1 || terminal >= sim.terminalCount()) {
+            err << "zebu-sim: --fault takes nak|silence|wrong|garbage|fperror|checksum, optionally @N with N a terminal 0.."
+                << sim.terminalCount() - 1 << '\n';
+            return 2;
+        }
+        sim.setFault(*kind, -1, terminal);
     }
 
     zebu::ControlServer control(&sim);

@@ -301,6 +301,26 @@ private Q_SLOTS:
         QCOMPARE(Link::instance().tmrRS485().interval(), Link::DefaultRs485Wait);
     }
 
+    // A timed wait lasts its length with the event loop running, and a stop condition ends it early.
+    void timedWaitKeepsTheLoopRunning()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int ticks = 0;
+        QTimer tick;
+        connect(&tick, &QTimer::timeout, this, [&] { ++ticks; });
+        tick.start(10);
+        QVERIFY(Main::Wait(120));
+        QVERIFY(clock.elapsed() >= 120);
+        QVERIFY(ticks >= 3);
+
+        bool stop = false;
+        QTimer::singleShot(20, this, [&] { stop = true; });
+        clock.restart();
+        QVERIFY(!Main::Wait(60000, [&] { return stop; }));
+        QVERIFY(clock.elapsed() < 30000);
+    }
+
     void secondExchangeDuringAWaitIsRefused()
     {
         // A user action (here a timer) tries to send while Getpara waits for its reply.

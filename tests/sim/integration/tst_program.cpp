@@ -211,6 +211,35 @@ private slots:
         QVERIFY(!black(QImage(sim.dir.filePath(QStringLiteral("bus-1.png"))), 5, 5));
     }
 
+    // A terminal that gets the sum wrong: from the command line for one terminal, then cleared
+    // and set again through the control interface.
+    void checksumFaultFromTheSwitchAndTheControl()
+    {
+        Program sim;
+        QVERIFY(sim.start({QStringLiteral("--terminals"), QStringLiteral("2"), QStringLiteral("--fault"),
+                           QStringLiteral("checksum@1")}));
+        LineClient pc(sim.link);
+        Control ctl(sim.link + QStringLiteral(".ctl"));
+        QVERIFY(ctl.isOpen());
+        // "C!" then "C?" alone: the sum is ESC C ? = 27 + 67 + 63 = 9D.
+        const auto sumOf = [&](int address) {
+            pc.write(E + "!A" + QByteArray::number(address) + ";" + E + "C!" + E + "C?");
+            return pc.read(";");
+        };
+        QCOMPARE(sumOf(1), E + "C?9D;");
+        QCOMPARE(sumOf(2), E + "C?9E;");
+        QCOMPARE(sumOf(2), E + "C?9E;"); // until cleared
+        QVERIFY(ctl.ask("fault clear").endsWith("OK\n"));
+        QCOMPARE(sumOf(2), E + "C?9D;");
+        QVERIFY(ctl.ask("terminal 0").endsWith("OK\n"));
+        QVERIFY(ctl.ask("fault checksum").endsWith("OK\n"));
+        QCOMPARE(sumOf(1), E + "C?9E;");
+        QCOMPARE(sumOf(1), E + "C?9D;"); // once by default
+
+        Program bad;
+        QVERIFY(!bad.start({QStringLiteral("--fault"), QStringLiteral("checksum@4")}));
+    }
+
     void refusesToReplaceAFile()
     {
         QTemporaryDir dir;
