@@ -1,6 +1,7 @@
 // "Send" with bus operation on: the drawing drawn in the real window goes through
 // "Terminals auswählen" to a virtual bus of three terminals, one of which gets its sum wrong.
 #include <QAction>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -15,11 +16,13 @@
 #include "graphics/ui/display.h"
 #include "graphics/ui/frmgrafik.h"
 #include "link/link.h"
+#include "link/main.h"
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/serialport.h"
 #include "sim/zebusim.h"
+#include "tests/graphics/support/modaldialog.h"
 #include "tests/support/pixels.h"
 #include "tests/support/scopeddialogs.h"
 
@@ -125,6 +128,47 @@ private Q_SLOTS:
         QTRY_VERIFY(zebu.isNull());
         QVERIFY(sim->received().startsWith("\x1b!A2;\x1b" "C!\x1bGC"));
         QTRY_VERIFY(grafik->isVisible()); // the editor comes back
+    }
+
+    // The whole way a user goes: "Busbetrieb", "Anzeigen suchen", "übernehmen", bus operation on,
+    // "Send", "übertragen": the drawing on all three displays, each confirmed by its checksum.
+    void searchedRegisteredAndSent()
+    {
+        busOperation(false, 0);
+        w->cmdTab->setCurrentIndex(1);
+        bool searched = false;
+        ModalDialog search("frmRS485", [&](QWidget* d) {
+            d->findChild<QLineEdit*>("txtmaxZebu")->setText(QStringLiteral("4"));
+            ModalDialog::click(d, "cmdZebusuchen"); // returns when the search has ended
+            ModalDialog::click(d, "cmdZebuUebernehmen");
+            searched = true;
+            ModalDialog::click(d, "cmdOK");
+        });
+        w->findChild<QPushButton*>("cmdRS485")->click();
+        QVERIFY(search.ran());
+        QVERIFY(searched);
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT Adresse FROM ZEBU ORDER BY Adresse")));
+        QList<int> found;
+        while (q.next())
+            found << q.value(0).toInt();
+        QCOMPARE(found, (QList<int>{1, 2, 3}));
+        QVERIFY(q.exec(QStringLiteral("UPDATE Optionen SET rs485enable = 1")));
+
+        w->cmdTab->setCurrentIndex(0);
+        for (int i = 0; i < 3; ++i)
+            sim->terminal(i).feed(Main::ExpandEsc(Variablen::sESC + "GC"), 0); // the search's displays away
+        sim->clearReceived();
+        w->toolbarButton(10)->click();
+        QPointer<frmZebu> zebu = w->findChild<frmZebu*>("frmZebu");
+        QVERIFY(zebu);
+        QTest::mouseClick(zebu->cmdSenden, Qt::LeftButton);
+        QTRY_VERIFY(zebu.isNull()); // every row confirmed: the window goes
+        const QImage first = sim->display(0);
+        QVERIFY(blackPixels(first) > 500);
+        for (int i = 1; i < 3; ++i)
+            QCOMPARE(differingPixels(sim->display(i), first), 0);
+        QCOMPARE(sim->received().count("\x1b" "C?"), 3);
     }
 
     // One terminal: no window; bus operation off or no terminal: the single terminal as before.
