@@ -72,7 +72,7 @@ public:
 };
 
 struct TransmitResult {
-    bool mismatch = false;  // any checksum differed (the spec's true / -1)
+    bool mismatch = false;  // any checksum differed
     bool cancelled = false; // ended early; the rows after the cancel are as they were
 };
 
