@@ -88,7 +88,6 @@ public:
     void mnuBearbeitenInsert_Click(const QMimeData* clipboard);
 
     [[nodiscard]] QString fileName() const { return m_path; }
-    [[nodiscard]] DrawingFileType fileType() const { return m_type; }
 
 private:
     Drawing& m_drawing;

@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include "tests/app/integration/simwindowtest.h"
 #include "app/ui/frmhaupt.h"
 #include "bus/ui/frmzebu.h"
 #include "graphics/drawing.h"
@@ -26,21 +27,9 @@
 #include "tests/support/pixels.h"
 #include "tests/support/scopeddialogs.h"
 
-class tst_bussendsim : public QObject {
+class tst_bussendsim : public SimWindowTest {
     Q_OBJECT
-    zebu::ZebuSim* sim = nullptr;
-    ScopedDialogs* boxes = nullptr;
-    frmhaupt* w = nullptr;
-    graphics::frmGrafik* grafik = nullptr;
 
-    void drag(QPoint a, QPoint b)
-    {
-        graphics::Display* d = grafik->display();
-        QWidget* vp = d->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, {}, d->viewportPointOf(a));
-        QTest::mouseMove(vp, d->viewportPointOf(b));
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, d->viewportPointOf(b));
-    }
     void busOperation(bool on, int terminals)
     {
         QSqlQuery q(Database::connection());
@@ -60,20 +49,10 @@ private Q_SLOTS:
     {
         zebu::SimConfig config = zebu::SimConfig::bus(3);
         config.baudPace = true;
-        sim = new zebu::ZebuSim(config);
-        QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        boxes = new ScopedDialogs;
-        w = new frmhaupt({"varnu"});
-        w->show();
-        QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
+        startWindow(config);
+        if (QTest::currentTestFailed())
+            return;
         Link::instance().setRs485Wait(20);
-        w->cmdTab->setCurrentIndex(0);
-        grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
-        QVERIFY(grafik);
-        w->toolbarButton(6)->click(); // "neu"
-        QVERIFY(QTest::qWaitForWindowExposed(grafik));
         grafik->toolbarButton(3)->trigger();
         drag({10, 5}, {50, 30});
         grafik->toolbarButton(6)->trigger();
@@ -88,11 +67,7 @@ private Q_SLOTS:
             q.exec("DELETE FROM ZEBU");
             q.exec("UPDATE Optionen SET rs485enable = 0");
         }
-        delete w;
-        w = nullptr;
-        delete boxes;
-        delete sim;
-        qunsetenv("VARNU_COM1");
+        stopWindow();
     }
 
     void sendGoesToTheChosenTerminals()

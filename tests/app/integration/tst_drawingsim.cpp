@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/app/integration/simwindowtest.h"
 #include "app/ui/frmhaupt.h"
 #include "graphics/drawing.h"
 #include "graphics/ui/display.h"
@@ -34,24 +35,13 @@ QByteArray fileBytes(const QString& path)
 }
 } // namespace
 
-class tst_drawingsim : public QObject {
+class tst_drawingsim : public SimWindowTest {
     Q_OBJECT
-    zebu::ZebuSim* sim = nullptr;
-    ScopedDialogs* boxes = nullptr;
-    frmhaupt* w = nullptr;
-    graphics::frmGrafik* grafik = nullptr;
     QTemporaryDir dir;
 
     graphics::Display* display() const { return grafik->display(); }
     graphics::Drawing& drawing() const { return grafik->display()->drawing(); }
 
-    void drag(QPoint a, QPoint b)
-    {
-        QWidget* vp = display()->viewport();
-        QTest::mousePress(vp, Qt::LeftButton, {}, display()->viewportPointOf(a));
-        QTest::mouseMove(vp, display()->viewportPointOf(b));
-        QTest::mouseRelease(vp, Qt::LeftButton, {}, display()->viewportPointOf(b));
-    }
     // A filled rectangle, an ellipse and a line, drawn with the mouse.
     void drawWithTheMouse()
     {
@@ -76,31 +66,13 @@ private Q_SLOTS:
     {
         zebu::SimConfig config;
         config.baudPace = true; // the line takes its time, as a real one does
-        sim = new zebu::ZebuSim(config);
-        QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        boxes = new ScopedDialogs;
-        w = new frmhaupt({"varnu"});
-        w->show();
-        QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
-        w->cmdTab->setCurrentIndex(0);
-        grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
-        QVERIFY(grafik);
-        w->toolbarButton(6)->click(); // "neu" shows the editor
-        QVERIFY(QTest::qWaitForWindowExposed(grafik));
-        QTRY_COMPARE(sim->received().right(8), QByteArray("\x1bGC\x1b!C0;"));
-        Dialogs::clearHistory(); // start-up boxes are not this test's
+        startWindow(config);
     }
     void cleanup()
     {
         if (Database::connection().isOpen())
             QSqlQuery(Database::connection()).exec(QStringLiteral("DELETE FROM Makro WHERE Typ = 'Grafik'"));
-        delete w;
-        w = nullptr;
-        delete boxes;
-        delete sim;
-        qunsetenv("VARNU_COM1");
+        stopWindow();
     }
 
     void drawnWithTheMouseSentWithSendShownOnTheTerminal()

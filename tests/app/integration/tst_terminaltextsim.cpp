@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/app/integration/simwindowtest.h"
 #include "app/ui/frmhaupt.h"
 #include "graphics/drawing.h"
 #include "graphics/ui/display.h"
@@ -21,12 +22,8 @@
 #include "tests/support/pixels.h"
 #include "tests/support/scopeddialogs.h"
 
-class tst_terminaltextsim : public QObject {
+class tst_terminaltextsim : public SimWindowTest {
     Q_OBJECT
-    zebu::ZebuSim* sim = nullptr;
-    ScopedDialogs* boxes = nullptr;
-    frmhaupt* w = nullptr;
-    graphics::frmGrafik* grafik = nullptr;
     QTemporaryDir dir;
 
     QAction* fontButton(int i) const { return grafik->findChild<QAction*>(QStringLiteral("ctlToolbarFont(%1)").arg(i)); }
@@ -59,29 +56,12 @@ private Q_SLOTS:
     void init()
     {
         qputenv("VARNU_FONTS_DIR", QByteArray(VARNU_RUNTIME_DIR) + "/fonts");
-        sim = new zebu::ZebuSim;
-        QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
-        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
-        boxes = new ScopedDialogs;
-        w = new frmhaupt({"varnu"});
-        w->show();
-        QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
-        w->cmdTab->setCurrentIndex(0);
-        grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
-        QVERIFY(grafik);
-        w->toolbarButton(6)->click();
-        QVERIFY(QTest::qWaitForWindowExposed(grafik));
+        startWindow({});
         Variablen::dFirmwareVersion = 10800;
-        Dialogs::clearHistory();
     }
     void cleanup()
     {
-        delete w;
-        w = nullptr;
-        delete boxes;
-        delete sim;
-        qunsetenv("VARNU_COM1");
+        stopWindow();
     }
 
     void terminalTextShowsAsPreviewed_data()

@@ -1,0 +1,65 @@
+#pragma once
+// The real main window on a virtual terminal, with page "Zeichnen" showing a new drawing:
+// the shared fixture of the tests that drive the program as a user does.
+#include <QObject>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/ui/frmhaupt.h"
+#include "graphics/ui/display.h"
+#include "graphics/ui/frmgrafik.h"
+#include "link/link.h"
+#include "link/variablen.h"
+#include "platform/serialport.h"
+#include "sim/zebusim.h"
+#include "tests/support/scopeddialogs.h"
+
+class SimWindowTest : public QObject {
+protected:
+    zebu::ZebuSim* sim = nullptr;
+    ScopedDialogs* boxes = nullptr;
+    frmhaupt* w = nullptr;
+    graphics::frmGrafik* grafik = nullptr;
+
+    // Starts the terminal and the program on its link, then "neu" shows the editor. Check
+    // QTest::currentTestFailed() after it.
+    void startWindow(const zebu::SimConfig& config)
+    {
+        sim = new zebu::ZebuSim(config);
+        QVERIFY2(sim->isOpen(), qPrintable(sim->errorString()));
+        qputenv("VARNU_COM1", sim->linkPath().toLocal8Bit());
+        boxes = new ScopedDialogs;
+        w = new frmhaupt({"varnu"});
+        w->show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        QVERIFY(Link::instance().com1()->PortOpen());
+        w->cmdTab->setCurrentIndex(0);
+        grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
+        QVERIFY(grafik);
+        w->toolbarButton(6)->click(); // "neu" shows the editor
+        QVERIFY(QTest::qWaitForWindowExposed(grafik));
+        QTRY_VERIFY(sim->received().endsWith("\x1bGC\x1b!C0;"));
+        Dialogs::clearHistory(); // start-up boxes are not the test's
+    }
+    void stopWindow()
+    {
+        delete w;
+        w = nullptr;
+        grafik = nullptr;
+        delete boxes;
+        boxes = nullptr;
+        delete sim;
+        sim = nullptr;
+        qunsetenv("VARNU_COM1");
+    }
+
+    // A drag with the left button from pixel a to pixel b of the canvas.
+    void drag(QPoint a, QPoint b)
+    {
+        graphics::Display* d = grafik->display();
+        QWidget* vp = d->viewport();
+        QTest::mousePress(vp, Qt::LeftButton, {}, d->viewportPointOf(a));
+        QTest::mouseMove(vp, d->viewportPointOf(b));
+        QTest::mouseRelease(vp, Qt::LeftButton, {}, d->viewportPointOf(b));
+    }
+};
