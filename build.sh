@@ -8,7 +8,7 @@ build="${VARNU_BUILD_DIR:-$here/build}"
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-svg-dev libqt6svg6
-  qt6-qpa-plugins libgl-dev
+  qt6-qpa-plugins libgl-dev qt6-l10n-tools
   mdbtools-dev libglib2.0-dev
   libbenchmark-dev libwmf-bin
   fonts-dejavu-core

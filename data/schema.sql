@@ -17,7 +17,9 @@ CREATE TABLE Optionen (
     BMPinPixelabVer           REAL,
     ChecksumabVer             REAL,
     "EEPromelegantlöschenabVer" REAL,
-    FirstRun                  BOOLEAN NOT NULL DEFAULT 0
+    FirstRun                  BOOLEAN NOT NULL DEFAULT 0,
+    -- language of the user interface: 'de', 'en'; null: as the system
+    Sprache                   TEXT
 );
 
 -- Interface profiles, chosen with the navigator of the page "Schnittstelle".

@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/ui/frmstart.h"
+#include "app/ui/translators.h"
 #include "varnu_version.h"
 
 int main(int argc, char** argv)
@@ -8,6 +9,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName("varnu");
     QApplication::setApplicationVersion(VARNU_VERSION_TEXT);
+    installTranslators(startLanguage());
     frmStart start(QApplication::arguments());
     start.show();
     return app.exec();

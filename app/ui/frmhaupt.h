@@ -4,6 +4,7 @@
 // page that shows; the pages own their controls and handlers. It also runs the start-up
 // (formload.cpp) and the shut-down, and holds the recordsets kept open for the whole run.
 #include "about.h"
+#include "i18n/language.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -12,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QFrame;
@@ -73,6 +75,8 @@ public:
     void mnuHilfe_about_Click();
     void mnuOptionenZoom_Click();
     void mnuOptionenSofortSenden_Click();
+    // "Sprache": stores the choice (none: as the system) and switches the running windows.
+    void mnuOptionenSprache_Click(i18n::LanguageChoice choice);
 
     // The first "um*.pdf" of dir in the order of the directory search; empty when none.
     [[nodiscard]] static QString findManual(const QString& dir);
@@ -118,6 +122,8 @@ protected:
 private:
     void createMenus();
     void createToolbar();
+    void createLanguageMenu(QMenu* optionen);
+    void showLanguageChoice();
     void composePages();
     void addPage(const QString& caption, Page page);
     void routeMenu(const QString& objectName, std::function<void()> action);
@@ -151,6 +157,7 @@ private:
     Recordset* m_at = nullptr;
     Recordset* m_zebu = nullptr;
     Recordset* m_schnittstelle = nullptr; // the profiles, while no page binds ctlComData
+    std::optional<i18n::LanguageChoice> m_chosenLanguage; // chosen in this run, stored or not
     bool m_loaded = false;
     bool m_unloaded = false;
 };

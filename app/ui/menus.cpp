@@ -98,6 +98,7 @@ void frmhaupt::createMenus()
     routeMenu("mnuHilfe_about", [this] { mnuHilfe_about_Click(); });
     routeMenu("mnuOptionenZoom", [this] { mnuOptionenZoom_Click(); });
     routeMenu("mnuOptionenSofortSenden", [this] { mnuOptionenSofortSenden_Click(); });
+    createLanguageMenu(findChild<QMenu*>("mnuOptionen"));
 }
 
 void frmhaupt::routeMenu(const QString& objectName, std::function<void()> action)

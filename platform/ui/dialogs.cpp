@@ -11,6 +11,7 @@ namespace Dialogs {
 namespace {
 Responder g_responder;
 QList<Request> g_history;
+TextFilter g_filter;
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
@@ -50,8 +51,30 @@ QString qtFilter(const QString& filter)
     return out.join(QStringLiteral(";;"));
 }
 
-Reply ask(const Request& r)
+// The names in a file filter ("Grafik (*.wmf)|*.wmf|..."), not its patterns.
+QString filteredFileTypes(const QString& filter)
 {
+    QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i < parts.size(); i += 2)
+        parts[i] = g_filter(parts[i]);
+    return parts.join(QLatin1Char('|'));
+}
+
+Request filtered(Request r)
+{
+    if (!g_filter)
+        return r;
+    r.title = g_filter(r.title);
+    if (r.kind == Kind::Message || r.kind == Kind::Input)
+        r.text = g_filter(r.text);
+    else
+        r.defaultText = filteredFileTypes(r.defaultText);
+    return r;
+}
+
+Reply ask(const Request& request)
+{
+    const Request r = filtered(request);
     g_history.append(r);
     if (g_responder)
         return g_responder(r);
@@ -121,6 +144,7 @@ FileChoice SaveFile(const QString& filter, const QString& title, const QString& 
     return {r.text, r.filterIndex};
 }
 
+void setTextFilter(TextFilter filter) { g_filter = std::move(filter); }
 void setResponder(Responder responder) { g_responder = std::move(responder); }
 void clearResponder() { g_responder = nullptr; }
 const QList<Request>& history() { return g_history; }

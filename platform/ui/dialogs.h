@@ -46,6 +46,12 @@ QString SaveFileName(const QString& filter, const QString& title = {}, const QSt
 // A save box whose caller needs to know which filter entry was chosen.
 FileChoice SaveFile(const QString& filter, const QString& title = {}, const QString& dir = {});
 
+// Every text of a box (message, prompt, title, file type names) passes through the filter
+// before it is shown, answered or recorded: the language of the user interface. Without a
+// filter the texts go as they are.
+using TextFilter = std::function<QString(const QString&)>;
+void setTextFilter(TextFilter filter);
+
 // Test hook. While a responder is installed no box is shown; it answers instead.
 using Responder = std::function<Reply(const Request&)>;
 void setResponder(Responder responder);
