@@ -55,6 +55,8 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
 frmhaupt::~frmhaupt()
 {
     Form_Unload();
+    // The box's destroyed() handler reads this window: it must run while the window still is one.
+    delete m_about.data();
 }
 
 void frmhaupt::addPage(const QString& caption, Page page)

@@ -13,7 +13,9 @@ namespace {
 // Their own text shows data.
 const QSet<QString>& dataTexts()
 {
-    static const QSet<QString> names{};
+    static const QSet<QString> names{
+        QStringLiteral("lblVersion"), QStringLiteral("lblSysInfo"), // the terminal's own words
+    };
     return names;
 }
 

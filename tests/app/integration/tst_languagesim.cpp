@@ -1,0 +1,148 @@
+// The English user interface on the real windows against the virtual terminal: every page
+// and window switches to English and back to exactly the German it showed.
+// With VARNU_I18N_COLLECT=<file> the test also writes every German text it saw (JSON), for
+// tools/update-ts.sh.
+#include <QAction>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/ui/frmstart.h"
+#include "bus/ui/frmrs485.h"
+#include "bus/ui/frmzebu.h"
+#include "graphics/ui/frmtouchbutton.h"
+#include "graphics/ui/frmtoucheigenschaften.h"
+#include "graphics/ui/touchdialogs.h"
+#include "i18n/catalog.h"
+#include "i18n/languageoption.h"
+#include "i18n/ui/retranslator.h"
+#include "i18n/ui/uilanguage.h"
+#include "platform/ui/frminfo.h"
+#include "tests/app/integration/simwindowtest.h"
+
+using i18n::Catalog;
+using i18n::Language;
+using i18n::ShownText;
+
+namespace {
+
+bool hasLetter(const QString& t)
+{
+    return std::any_of(t.cbegin(), t.cend(), [](QChar c) { return c.isLetter(); });
+}
+
+QString describe(const ShownText& s) { return s.where + QStringLiteral(": \"") + s.text + QLatin1Char('"'); }
+
+} // namespace
+
+class tst_languagesim : public SimWindowTest {
+    Q_OBJECT
+    QList<QPointer<QWidget>> m_extra; // windows the test opened itself
+
+    // Every page once (each reads what it shows from the terminal), then every other window.
+    void openEverything()
+    {
+        for (int page = 1; page < frmhaupt::kPageCount; ++page)
+            w->cmdTab->setCurrentIndex(page);
+        w->cmdTab->setCurrentIndex(0);
+        w->toolbarButton(6)->click(); // the editor over page 0 again
+        w->mnuHilfe_about_Click();
+        if (auto* rs485 = w->findChild<frmRS485*>())
+            rs485->show();
+        auto* zebu = new frmZebu({[] { return QByteArray(); }, [] {}}, bus::ZebuSource, w);
+        zebu->show();
+        m_extra << zebu;
+        grafik->touchDialogs().touchbutton()->show();
+        grafik->touchDialogs().touchEigenschaften()->show();
+        frmInfo::instance().showProgress();
+        m_extra << new frmStart({"varnu"}); // the splash, not shown: it would start a program
+        for (QMenu* menu : w->findChildren<QMenu*>())
+            menu->popup({0, 0});
+    }
+
+    // The texts of every window of the program, in a fixed order.
+    static QList<ShownText> allTexts()
+    {
+        QList<ShownText> out;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (!top->parentWidget())
+                out << i18n::textsOf(top);
+        return out;
+    }
+
+    static void writeCollection(const QList<ShownText>& texts)
+    {
+        const QString file = qEnvironmentVariable("VARNU_I18N_COLLECT");
+        if (file.isEmpty())
+            return;
+        QJsonArray list;
+        for (const ShownText& s : texts)
+            if (hasLetter(s.text))
+                list.append(QJsonObject{{"where", s.where}, {"text", s.text}});
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QJsonDocument(list).toJson());
+    }
+
+    void switchTo(const char* item)
+    {
+        QAction* a = w->menuAction(QString::fromLatin1(item));
+        QVERIFY2(a, item);
+        a->trigger();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        startWindow({});
+    }
+    void cleanup()
+    {
+        i18n::UiLanguage::apply(Language::German);
+        for (const QPointer<QWidget>& x : std::as_const(m_extra))
+            delete x.data();
+        m_extra.clear();
+        frmInfo::instance().hideProgress();
+        stopWindow();
+    }
+
+    void everyWindowSwitchesToEnglishAndBack()
+    {
+        const Catalog& catalog = Catalog::english();
+        QVERIFY(catalog.isLoaded());
+        openEverything();
+        const QList<ShownText> german = allTexts();
+        writeCollection(german);
+        QStringList unknown;
+        for (const ShownText& s : german)
+            if (hasLetter(s.text) && !catalog.lookup(s.text))
+                unknown << describe(s);
+        QVERIFY2(unknown.isEmpty(), qPrintable("not in varnu_en.ts:\n" + unknown.join('\n')));
+
+        switchTo("mnuOptionenSpracheEnglisch");
+        QCOMPARE(i18n::UiLanguage::current(), Language::English);
+        const QList<ShownText> english = allTexts();
+        QStringList untranslated;
+        for (const ShownText& s : english)
+            if (const auto en = catalog.lookup(s.text); en && *en != s.text)
+                untranslated << describe(s);
+        QVERIFY2(untranslated.isEmpty(), qPrintable("still German:\n" + untranslated.join('\n')));
+        QCOMPARE(w->menuAction("mnuOptionenSprache")->text(), QStringLiteral("Language"));
+        QCOMPARE(w->cmdTab->tabText(3), QStringLiteral("Memory"));
+
+        switchTo("mnuOptionenSpracheDeutsch");
+        const QList<ShownText> back = allTexts();
+        QCOMPARE(back.size(), german.size());
+        for (qsizetype i = 0; i < back.size(); ++i)
+            QCOMPARE(describe(back[i]), describe(german[i]));
+    }
+};
+
+QTEST_MAIN(tst_languagesim)
+#include "tst_languagesim.moc"
