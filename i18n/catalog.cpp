@@ -82,6 +82,10 @@ void Catalog::addPattern(const QString& source)
         re += QRegularExpression::escape(source.mid(at, m.capturedStart() - at));
         re += QStringLiteral("(.+?)");
         p.argNumbers << m.captured(1).toInt();
+        static const QString opening = QString::fromUtf8("'\"„»"), closing = QString::fromUtf8("'\"“«");
+        const qsizetype before = m.capturedStart() - 1, after = m.capturedEnd();
+        if (before >= 0 && after < source.size() && opening.contains(source[before]) && closing.contains(source[after]))
+            p.quoted << m.captured(1).toInt();
         at = m.capturedEnd();
     }
     re += QRegularExpression::escape(source.mid(at)) + QStringLiteral("$");
@@ -149,8 +153,11 @@ std::optional<QString> Catalog::byPattern(const QString& text) const
                 const int n = en[i + 1].digitValue();
                 const int capture = int(p.argNumbers.indexOf(n));
                 if (capture >= 0) {
+                    // An argument of several words is often a failure text of its own; a
+                    // single word (a table, a field, a number) or a quoted one is a name.
                     const QString arg = m.captured(capture + 1);
-                    out += exact(arg).value_or(arg);
+                    const bool name = p.quoted.contains(n) || !arg.trimmed().contains(QLatin1Char(' '));
+                    out += name ? arg : lookup(arg).value_or(arg);
                     ++i;
                     continue;
                 }

@@ -42,6 +42,7 @@ private:
         QRegularExpression match;
         QString source;
         QList<int> argNumbers; // the %n of each capture, in order
+        QList<int> quoted;     // the %n that stand in quotes: names, kept as they are
     };
     [[nodiscard]] std::optional<QString> exact(const QString& text) const;
     [[nodiscard]] std::optional<QString> whole(const QString& text) const;

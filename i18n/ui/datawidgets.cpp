@@ -23,7 +23,6 @@ const QSet<QString>& dataTexts()
 const QSet<QString>& dataItems()
 {
     static const QSet<QString> names{
-        QStringLiteral("cboMakroTyp"),   // its text names the entries read from the terminal
         QStringLiteral("cboTastTabBez"), QStringLiteral("cboATTabBez"), // stored table names
         QStringLiteral("cboFontName"),   QStringLiteral("cboFontSize"), // system fonts
         QStringLiteral("ctlMakroliste"), QStringLiteral("ctlZebuListe"), QStringLiteral("ctlZebuAktivliste"),
