@@ -4,13 +4,20 @@
 #include "platform/ui/dialogs.h"
 #include "retranslator.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QActionEvent>
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QTabBar>
 #include <QWidget>
 
 Q_LOGGING_CATEGORY(lcI18n, "varnu.i18n")
@@ -32,8 +39,12 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
-        case QEvent::Show:
         case QEvent::Paint:
+            // Repaints are many: only widgets that paint a text of their own are looked at.
+            if (watched->isWidgetType() && paintsText(static_cast<QWidget*>(watched)))
+                translate(static_cast<QWidget*>(watched));
+            break;
+        case QEvent::Show:
         case QEvent::WindowTitleChange:
         case QEvent::ToolTip:
         case QEvent::ToolTipChange:
@@ -52,6 +63,16 @@ public:
     }
 
 private:
+    static bool paintsText(const QWidget* w)
+    {
+        if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
+            return qobject_cast<const QAbstractItemView*>(area) != nullptr;
+        return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
+               || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabBar*>(w)
+               || qobject_cast<const QComboBox*>(w) || qobject_cast<const QMenuBar*>(w)
+               || qobject_cast<const QMenu*>(w);
+    }
+
     static void translate(QWidget* w)
     {
         // Item views paint on their viewport; the texts belong to the view.

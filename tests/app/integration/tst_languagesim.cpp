@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "app/ui/frmstart.h"
@@ -23,6 +24,7 @@
 #include "i18n/languageoption.h"
 #include "i18n/ui/retranslator.h"
 #include "i18n/ui/uilanguage.h"
+#include "platform/database.h"
 #include "platform/ui/frminfo.h"
 #include "tests/app/integration/simwindowtest.h"
 
@@ -98,18 +100,18 @@ class tst_languagesim : public SimWindowTest {
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        startWindow({});
-    }
+    void initTestCase() { startWindow({}); }
+    void cleanupTestCase() { stopWindow(); }
+    void init() { Dialogs::clearHistory(); }
     void cleanup()
     {
         i18n::UiLanguage::apply(Language::German);
+        for (QMenu* menu : w->findChildren<QMenu*>())
+            menu->hide();
         for (const QPointer<QWidget>& x : std::as_const(m_extra))
             delete x.data();
         m_extra.clear();
         frmInfo::instance().hideProgress();
-        stopWindow();
     }
 
     void everyWindowSwitchesToEnglishAndBack()
@@ -141,6 +143,65 @@ private Q_SLOTS:
         QCOMPARE(back.size(), german.size());
         for (qsizetype i = 0; i < back.size(); ++i)
             QCOMPARE(describe(back[i]), describe(german[i]));
+    }
+
+    // Texts the code sets while English shows are translated when they become visible; a
+    // text of the code's own (a number, data) stays, also when German comes back.
+    void textsSetLaterFollowTheLanguage()
+    {
+        switchTo("mnuOptionenSpracheEnglisch");
+        frmInfo& info = frmInfo::instance();
+        info.setCaption(QStringLiteral("EEprom löschen"));
+        info.setInfo(QStringLiteral("Moment bitte ..."));
+        info.showProgress();
+        QVERIFY(QTest::qWaitForWindowExposed(&info));
+        QTRY_COMPARE(info.lblInfo->text(), QStringLiteral("Please wait ..."));
+        QTRY_COMPARE(info.windowTitle(), QStringLiteral("Clear EEPROM"));
+        info.setInfo(QStringLiteral("nicht verfügbar"));
+        QTRY_COMPARE(info.lblInfo->text(), QStringLiteral("not available"));
+        switchTo("mnuOptionenSpracheDeutsch");
+        QCOMPARE(info.lblInfo->text(), QStringLiteral("nicht verfügbar"));
+        QCOMPARE(info.windowTitle(), QStringLiteral("EEprom löschen"));
+
+        switchTo("mnuOptionenSpracheEnglisch");
+        info.setInfo(QStringLiteral("4711 Bytes"));
+        info.update();
+        QTRY_COMPARE(info.lblInfo->text(), QStringLiteral("4711 Bytes"));
+        switchTo("mnuOptionenSpracheDeutsch");
+        QCOMPARE(info.lblInfo->text(), QStringLiteral("4711 Bytes"));
+    }
+
+    // Message boxes speak the language too, failure texts with their tags included.
+    void messageBoxes()
+    {
+        QTemporaryDir noManual;
+        w->setManualDirectory(noManual.path());
+        switchTo("mnuOptionenSpracheEnglisch");
+        w->menuAction("mnuHilfe_Inhalt")->trigger();
+        switchTo("mnuOptionenSpracheDeutsch");
+        w->menuAction("mnuHilfe_Inhalt")->trigger();
+        QCOMPARE(boxes->texts(), (QStringList{"no manual ('um_xxx.pdf') found",
+                                              QString::fromUtf8("kein Handbuch ('um_xxx.pdf') gefunden")}));
+    }
+
+    // The choice is kept in Optionen, checked in the menu, and read by the next start.
+    void choiceIsStored()
+    {
+        switchTo("mnuOptionenSpracheEnglisch");
+        QCOMPARE(i18n::storedLanguage(), i18n::LanguageChoice(Language::English));
+        QVERIFY(w->menuAction("mnuOptionenSpracheEnglisch")->isChecked());
+        QVERIFY(!w->menuAction("mnuOptionenSpracheSystem")->isChecked());
+        const QString file = Database::filePath();
+        QCOMPARE(i18n::peekStoredLanguage(file), i18n::LanguageChoice(Language::English));
+
+        switchTo("mnuOptionenSpracheSystem");
+        QCOMPARE(i18n::storedLanguage(), i18n::LanguageChoice());
+        QCOMPARE(i18n::UiLanguage::current(), i18n::resolveLanguage({}, QLocale::system()));
+        QVERIFY(w->menuAction("mnuOptionenSpracheSystem")->isChecked());
+        switchTo("mnuOptionenSpracheDeutsch");
+        QCOMPARE(i18n::UiLanguage::current(), Language::German);
+        QCOMPARE(i18n::peekStoredLanguage(file), i18n::LanguageChoice(Language::German));
+        QVERIFY(boxes->texts().isEmpty());
     }
 };
 
