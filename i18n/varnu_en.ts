@@ -769,7 +769,7 @@
     </message>
     <message>
         <source>einlesen</source>
-        <translation>Read in</translation>
+        <translation>Read</translation>
     </message>
     <message>
         <source>Auflösung übernehmen</source>
@@ -905,7 +905,7 @@
     </message>
     <message>
         <source>übernehmen</source>
-        <translation>take over</translation>
+        <translation>add</translation>
     </message>
     <message>
         <source>alle löschen</source>
