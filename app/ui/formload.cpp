@@ -64,6 +64,8 @@ void frmhaupt::Form_Load(const QStringList& arguments)
             if (box)
                 box->addItem(r.Field("Bezeichnung").toString());
         });
+        if (box)
+            box->model()->sort(0); // the table lists are kept in alphabetical order
     };
 
     seq.step({}, [this] { m_log->setDateiname(QDir(Database::dataDirectory()).filePath("Startlog.txt")); })
@@ -79,9 +81,9 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Tabelle Makro", [this] { m_makro = new Recordset("Makro", this); })
         .then([this] { bindDataControl("ctlMakroData", "Makro"); })
         .step("Tabelle Matrixtastatur", [this] { m_matrix = new Recordset(kMatrixQuery, this); })
-        .then([this] { bindDataControl("ctlTastData", kMatrixQuery); })
+        .then([this] { bindByHook(m_startup.bindTastData, "ctlTastData", kMatrixQuery); })
         .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
-        .then([this] { bindDataControl("ctlATData", kATQuery); })
+        .then([this] { bindByHook(m_startup.bindATData, "ctlATData", kATQuery); })
         .step("Tabelle Schnittstellen", [this] {
             if (findChild<DataControl*>("ctlComData"))
                 bindDataControl("ctlComData", "Schnittstelle");
@@ -170,6 +172,13 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Progstart Ende");
     seq.run();
     m_loaded = true;
+}
+
+void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source)
+{
+    if (!hook)
+        throw VarnuError(ErrNo::ItemNotFound, QStringLiteral("Steuerelement %1 nicht gefunden").arg(control));
+    hook(source);
 }
 
 void frmhaupt::bindDataControl(const QString& name, const QString& source)
