@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -60,12 +61,16 @@ void frmhaupt::Form_Load(const QStringList& arguments)
     const auto combo = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
     const auto addToCombo = [combo](const char* name, Recordset* rs) {
         QComboBox* box = combo(name);
+        // Filled without a selection: the first painting selects the first name, which shows it.
+        const QSignalBlocker quiet(box);
         forEachRecord(rs, [box](Recordset& r) {
             if (box)
                 box->addItem(r.Field("Bezeichnung").toString());
         });
-        if (box)
+        if (box) {
             box->model()->sort(0); // the table lists are kept in alphabetical order
+            box->setCurrentIndex(-1);
+        }
     };
 
     seq.step({}, [this] { m_log->setDateiname(QDir(Database::dataDirectory()).filePath("Startlog.txt")); })

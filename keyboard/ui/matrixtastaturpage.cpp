@@ -315,7 +315,8 @@ void MatrixTastaturPage::showTable(const Lines& rows, const Lines& columns, cons
     const int f = firstRow(chosenRows()), l = lastRow(chosenRows());
     for (int r = f; r <= l; ++r)
         for (int c = 0; c < kMatrixSize; ++c)
-            m_fields[fieldIndex(r, c)]->setText(shown.fields[fieldIndex(r, c)]);
+            if (QLineEdit* field = m_fields[fieldIndex(r, c)])
+                field->setText(shown.fields[fieldIndex(r, c)]);
     if (!shown.error.isEmpty())
         Dialogs::MsgBox(shown.error + QStringLiteral(" / DisplayTastTab"));
 }
@@ -396,7 +397,8 @@ void MatrixTastaturPage::NewTastTab()
             setColumn(i, true);
         }
         for (QLineEdit* field : m_fields)
-            field->clear();
+            if (field)
+                field->clear();
     } catch (const VarnuError& e) {
         Dialogs::MsgBox(e.description + QStringLiteral(" / NewTastTab"));
     }
@@ -527,8 +529,8 @@ void MatrixTastaturPage::receiveKeys(const QByteArray& chunk)
     const LiveKey key = liveKey(chunk, fieldTexts(), m_iTastFeld);
     m_iTastFeld = key.field;
     setBackground(m_iTastFeld, kHighlight);
-    if (!key.fieldText.isNull())
-        m_fields[m_iTastFeld]->setText(key.fieldText);
+    if (QLineEdit* field = m_fields[m_iTastFeld]; field && !key.fieldText.isNull())
+        field->setText(key.fieldText);
     if (key.klartext.isNull())
         return;
     if (key.klartextSet)
