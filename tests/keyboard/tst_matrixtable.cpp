@@ -2,6 +2,7 @@
 // scanning configuration and the live key display.
 #include <QTest>
 
+#include "keyboard/matrixstate.h"
 #include "keyboard/matrixtable.h"
 
 using namespace keyboard;
@@ -238,6 +239,39 @@ private Q_SLOTS:
         QCOMPARE(k.fieldText.isNull(), fieldText.isNull());
         QCOMPARE(k.klartextSet, klartextSet);
         QCOMPARE(k.klartext, klartext);
+    }
+
+    void stateReport_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::addColumn<Lines>("rows");
+        QTest::addColumn<Lines>("columns");
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<QByteArray>("number");
+        const QByteArray t = "EWK4,90" + QByteArray(",41").repeated(16);
+        QTest::newRow("table of rows 2 and 3") << QByteArray("MS8,8 MC2,10,35,0,0,5 ME EMK4 " + t) << lines({2, 3})
+                                               << all() << t << QByteArray("4");
+        QTest::newRow("unused inputs and outputs")
+            << QByteArray("MS8,8 MC2,10,35,240,223,5 ME EMK4 " + t) << lines({2}) << lines({0, 1, 2, 3}) << t
+            << QByteArray("4");
+        QTest::newRow("no table") << QByteArray("MS8,8 MC2,10,35,0,0,5 MD EMK-") << Lines{} << all() << QByteArray()
+                                  << QByteArray();
+        QTest::newRow("start out of range") << QByteArray("MS8,8 EMK1 EWK1,20,41") << Lines{} << all()
+                                            << QByteArray("EWK1,20,41") << QByteArray("1");
+    }
+    void stateReport()
+    {
+        QFETCH(QByteArray, reply);
+        QFETCH(Lines, rows);
+        QFETCH(Lines, columns);
+        QFETCH(QByteArray, table);
+        QFETCH(QByteArray, number);
+        const MatrixZustand state = readMatrixState(reply);
+        QCOMPARE(state.rows, rows);
+        QCOMPARE(state.columns, columns);
+        QCOMPARE(state.table, table);
+        QCOMPARE(state.tableNumber, number);
+        QCOMPARE(reportedTable("AT EAK2 EWK2,61,62"), QByteArray("EWK2,61,62"));
     }
 };
 

@@ -213,6 +213,95 @@ private Q_SLOTS:
         checkMatrixGrid();
     }
 
+    void rowsColumnsAndFieldCheck()
+    {
+        w->cmdTab->setCurrentIndex(6);
+        w->toolbarButton(6)->click();
+        for (int k = 0; k < 64; ++k)
+            matrix->txtTastMatrix(k)->setText(QStringLiteral("A"));
+        matrix->chkTastZeile(5)->click(); // dropped: its fields hidden and emptied, bit 2 clear
+        QCOMPARE(Variablen::iAusgangMaske, 255 - 4);
+        for (int c = 0; c < 8; ++c) {
+            QVERIFY(matrix->txtTastMatrix(fieldIndex(5, c))->isHidden());
+            QVERIFY(matrix->txtTastMatrix(fieldIndex(5, c))->text().isEmpty());
+        }
+        matrix->chkTastSpalte(0)->click();
+        QCOMPARE(Variablen::iEingangMaske, 254);
+        QVERIFY(matrix->txtTastMatrix(fieldIndex(1, 0))->isHidden());
+        matrix->chkTastSpalte(0)->click(); // chosen again: shown for the chosen rows only
+        QVERIFY(!matrix->txtTastMatrix(fieldIndex(1, 0))->isHidden());
+        QVERIFY(matrix->txtTastMatrix(fieldIndex(5, 0))->isHidden());
+
+        // Leaving a field runs the check.
+        QLineEdit* field = matrix->txtTastMatrix(fieldIndex(2, 3));
+        field->clear();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w));
+        field->setFocus();
+        QTRY_VERIFY(field->hasFocus());
+        QTest::keyClicks(field, QStringLiteral("&d"));
+        matrix->txtTastTabNr->setFocus(); // leaves the field
+        QTRY_COMPARE(field->text(), QStringLiteral("&0D"));
+        QVERIFY(boxes->texts().isEmpty());
+        field->setText(QStringLiteral("&G"));
+        QVERIFY(!matrix->txtTastMatrix_LostFocus(fieldIndex(2, 3)));
+        QVERIFY(field->text().isEmpty());
+        QCOMPARE(boxes->texts(), QStringList{keyboard::notationMessage()});
+    }
+
+    void truncatedTableShowsWhatCanBeRead()
+    {
+        makeMatrixTable();
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("kurz"));
+        w->toolbarButton(8)->click();
+        Dialogs::clearHistory();
+        matrix->DisplayTastTab("<ESC>EWK4,90,41,42");
+        QCOMPARE(boxes->texts(), QStringList{"Tabelle unvollständig: 2 von 16 Werten / DisplayTastTab"});
+        QCOMPARE(matrix->txtTastMatrix(fieldIndex(2, 0))->text(), QStringLiteral("A"));
+        QCOMPARE(matrix->txtTastMatrix(fieldIndex(2, 1))->text(), QStringLiteral("B"));
+        QVERIFY(matrix->txtTastMatrix(fieldIndex(2, 2))->text().isEmpty());
+        QVERIFY(matrix->txtTastMatrix(fieldIndex(3, 1))->text().isEmpty());
+    }
+
+    void deleteTableFromToolbar()
+    {
+        makeMatrixTable();
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("weg"));
+        w->toolbarButton(8)->click();
+        Dialogs::clearHistory();
+        boxes->queue(Dialogs::Answer::No);
+        w->toolbarButton(12)->click();
+        QCOMPARE(storedTable(QStringLiteral("weg")).typ, QStringLiteral("MatrixTab"));
+        QCOMPARE(boxes->requests().last().icon, Dialogs::Icon::Question);
+        w->toolbarButton(12)->click(); // Yes
+        QCOMPARE(boxes->texts().last(), QString::fromUtf8("Umkodiertabelle 'weg' löschen ?"));
+        QVERIFY(storedTable(QStringLiteral("weg")).typ.isEmpty());
+        QCOMPARE(matrix->cboTastTabBez->findText(QStringLiteral("weg")), -1);
+    }
+
+    void newAtTableKeepsTheListAndSavesIt()
+    {
+        w->cmdTab->setCurrentIndex(5);
+        at->DisplayATTab("<ESC>EWK3,61,62;");
+        w->toolbarButton(6)->click(); // "neu": the list stays
+        QCOMPARE(at->lernListe().paare(), (QVector<keyboard::ATPaar>{{97, 98}}));
+        at->txtATTastNr->setText(QStringLiteral("3"));
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("neu AT"));
+        w->toolbarButton(8)->click();
+        const Stored s = storedTable(QStringLiteral("neu AT"));
+        QCOMPARE(s.typ, QStringLiteral("ATTab"));
+        QCOMPARE(s.wert, QStringLiteral("<ESC>EWK3,61,62;"));
+        QCOMPARE(s.nr, 3);
+        QCOMPARE(s.ausgang, 0);
+
+        // Without pairs the save fails and the record keeps its table.
+        QVERIFY(learn({}));
+        Dialogs::clearHistory();
+        w->toolbarButton(8)->click();
+        QCOMPARE(boxes->texts(), QStringList{"Keine Umkodiertabelle vorhanden / SaveATTab"});
+        QCOMPARE(storedTable(QStringLiteral("neu AT")).wert, QStringLiteral("<ESC>EWK3,61,62;"));
+    }
+
     void refusedNotationSendsNothing()
     {
         makeMatrixTable();
