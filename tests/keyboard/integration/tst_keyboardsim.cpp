@@ -315,33 +315,46 @@ private Q_SLOTS:
 
     void failedStoreOrDeleteIsReported_data()
     {
+        QTest::addColumn<bool>("atPage");
         QTest::addColumn<int>("fault");
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<QString>("message");
-        QTest::newRow("NAK on store") << int(zebu::Fault::Nak) << false << "Fehler beim EEPROM";
-        QTest::newRow("no answer on store") << int(zebu::Fault::NoAnswer) << false << "keine Reaktion / cmdSetMatrixTab";
-        QTest::newRow("no answer on delete") << int(zebu::Fault::NoAnswer) << true
-                                             << "keine Reaktion / cmdClearMatrixTast";
+        const int nak = int(zebu::Fault::Nak), silence = int(zebu::Fault::NoAnswer);
+        QTest::newRow("matrix: NAK on store") << false << nak << false << "Fehler beim EEPROM";
+        QTest::newRow("matrix: no answer on store") << false << silence << false << "keine Reaktion / cmdSetMatrixTab";
+        QTest::newRow("matrix: no answer on delete") << false << silence << true << "keine Reaktion / cmdClearMatrixTast";
+        QTest::newRow("AT: NAK on store") << true << nak << false << "Fehler beim EEPROM";
+        QTest::newRow("AT: no answer on store") << true << silence << false << "keine Reaktion / cmdSetATTab";
+        QTest::newRow("AT: no answer on delete") << true << silence << true << "keine Reaktion / cmdClearATTast";
     }
     void failedStoreOrDeleteIsReported()
     {
+        QFETCH(bool, atPage);
         QFETCH(int, fault);
         QFETCH(bool, deleting);
         QFETCH(QString, message);
-        makeMatrixTable();
+        if (atPage) {
+            w->cmdTab->setCurrentIndex(5);
+            at->DisplayATTab("<ESC>EWK2,61,62;");
+        } else {
+            makeMatrixTable();
+        }
         // The free-space question is answered; the store or delete that follows is not.
         if (deleting) {
             sim->setFault(zebu::Fault(fault), 1);
-            matrix->cmdClearMatrixTast->click();
+            (atPage ? at->cmdClearATTast : matrix->cmdClearMatrixTast)->click();
         } else {
             QObject::connect(sim, &zebu::ZebuSim::bytesReceived, this, [this, fault](const QByteArray& b) {
                 if (b.contains("EWK"))
                     sim->setFault(zebu::Fault(fault), 1);
             });
-            matrix->cmdSetMatrixTab->click();
+            (atPage ? at->cmdSetATTab : matrix->cmdSetMatrixTab)->click();
         }
         QCOMPARE(boxes->texts(), QStringList{message});
-        QCOMPARE(sim->terminal().activeMatrixTable(), -1); // a failed transfer does not activate
+        // A failed transfer does not activate the table.
+        QCOMPARE(sim->terminal().activeMatrixTable(), -1);
+        QCOMPARE(sim->terminal().activeAtTable(), -1);
+        QVERIFY(!sim->received().contains("EMK") && !sim->received().contains("EAK"));
     }
 
     void matrixConfigurationAsMacro()
