@@ -124,6 +124,13 @@ ATTastaturPage::ATTastaturPage(QWidget* parent) : QWidget(parent)
     layout->addWidget(SSFrame1, 0, Qt::AlignTop);
     layout->addWidget(SSFrame2, 1);
 
+    // A move with the arrows of the data control shows that table, as a pick of its name does.
+    connect(ctlATData, &DataControl::Reposition, this, [this] {
+        if (m_ownMove)
+            return;
+        selectNameOf(cboATTabBez, ctlATData->recordset());
+        DisplayATTab({});
+    });
     connect(cboATTabBez, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_picking)
             cboATTabBez_Click();
@@ -168,6 +175,7 @@ void ATTastaturPage::writeGridHeader()
 
 void ATTastaturPage::bindData(const QString& source)
 {
+    const QScopedValueRollback own(m_ownMove, true);
     ctlATData->setRecordSource(source);
     ctlATData->bind(txtATTastNr, QStringLiteral("Nr_im_Display"));
 }
@@ -335,6 +343,7 @@ void ATTastaturPage::DisplayATTab(const QByteArray& text)
 
 void ATTastaturPage::SaveATTab()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     try {
         Recordset* rs = ctlATData->recordset();
         if (!rs || !rs->hasCurrent())
@@ -366,6 +375,7 @@ void ATTastaturPage::SaveATTab()
 
 void ATTastaturPage::NewATTab()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     try {
         Recordset* rs = ctlATData->recordset();
         if (!rs)
@@ -385,6 +395,7 @@ void ATTastaturPage::NewATTab()
 
 void ATTastaturPage::cboATTabBez_Click()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     Recordset* rs = ctlATData->recordset();
     if (!rs || cboATTabBez->currentIndex() < 0)
         return;
@@ -462,7 +473,11 @@ bool ATTastaturPage::toolbar(int index)
     case 6: NewATTab(); return true;
     case 8: SaveATTab(); return true;
     case 11: return true; // "als Makro speichern" does nothing here
-    case 12: deleteCurrentTable(ctlATData, cboATTabBez); return true;
+    case 12: {
+        const QScopedValueRollback own(m_ownMove, true);
+        deleteCurrentTable(ctlATData, cboATTabBez);
+        return true;
+    }
     default: return false;
     }
 }

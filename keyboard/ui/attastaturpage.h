@@ -87,4 +87,5 @@ private:
     keyboard::ATLernListe m_liste;
     bool m_learning = false;
     bool m_picking = false;
+    bool m_ownMove = false; // the page moves the record itself; the arrows' moves are followed
 };

@@ -48,6 +48,17 @@ void replaceSelectedName(QComboBox* box, const QString& name)
     box->setCurrentIndex(at);
 }
 
+void selectNameOf(QComboBox* box, Recordset* rs)
+{
+    if (!rs || !rs->hasCurrent())
+        return;
+    try {
+        const QSignalBlocker block(box);
+        box->setCurrentIndex(box->findText(rs->Field(QStringLiteral("Bezeichnung")).toString()));
+    } catch (const VarnuError&) {
+    }
+}
+
 void newTableRecord(Recordset& rs, const QString& typ)
 {
     rs.AddNew();

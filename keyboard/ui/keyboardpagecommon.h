@@ -24,6 +24,8 @@ template <typename W> W* named(W* w, const QString& name)
 // The list keeps its names in alphabetical order (as the start-up sorts it).
 void insertSortedName(QComboBox* box, const QString& name);
 void replaceSelectedName(QComboBox* box, const QString& name);
+// Selects the name of the current record (without the pick it would run).
+void selectNameOf(QComboBox* box, Recordset* rs);
 
 // A record "(neuer Name)" of the type, written and current (the last of the view). The type is
 // set at once so that a table never saved stays in its page's view and can be deleted there.

@@ -121,6 +121,13 @@ MatrixTastaturPage::MatrixTastaturPage(QWidget* parent) : QWidget(parent)
     layout->addLayout(right);
     layout->addStretch();
 
+    // A move with the arrows of the data control shows that table, as a pick of its name does.
+    connect(ctlTastData, &DataControl::Reposition, this, [this] {
+        if (m_ownMove)
+            return;
+        selectNameOf(cboTastTabBez, ctlTastData->recordset());
+        DisplayTastTab({});
+    });
     connect(cboTastTabBez, &QComboBox::currentIndexChanged, this, [this] {
         if (!m_picking)
             cboTastTabBez_Click();
@@ -172,6 +179,7 @@ void MatrixTastaturPage::generateKeyFields()
 
 void MatrixTastaturPage::bindData(const QString& source)
 {
+    const QScopedValueRollback own(m_ownMove, true);
     ctlTastData->setRecordSource(source);
     ctlTastData->bind(txtTastTabNr, QStringLiteral("Nr_im_Display"));
 }
@@ -349,6 +357,7 @@ QByteArray MatrixTastaturPage::CreateMatrixMode() const { return keyboard::Creat
 
 void MatrixTastaturPage::SaveTastTab()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     if (!checkAllFields())
         return;
     try {
@@ -380,6 +389,7 @@ void MatrixTastaturPage::SaveTastTab()
 
 void MatrixTastaturPage::NewTastTab()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     try {
         Recordset* rs = ctlTastData->recordset();
         if (!rs)
@@ -408,6 +418,7 @@ void MatrixTastaturPage::addName(const QString& name) { insertSortedName(cboTast
 
 void MatrixTastaturPage::cboTastTabBez_Click()
 {
+    const QScopedValueRollback own(m_ownMove, true);
     Recordset* rs = ctlTastData->recordset();
     if (!rs || cboTastTabBez->currentIndex() < 0)
         return;
@@ -512,7 +523,11 @@ bool MatrixTastaturPage::toolbar(int index)
     case 6: NewTastTab(); return true;
     case 8: SaveTastTab(); return true;
     case 11: cmdMatrixSaveDefinition_Click(); return true;
-    case 12: deleteCurrentTable(ctlTastData, cboTastTabBez); return true;
+    case 12: {
+        const QScopedValueRollback own(m_ownMove, true);
+        deleteCurrentTable(ctlTastData, cboTastTabBez);
+        return true;
+    }
     default: return false;
     }
 }

@@ -100,4 +100,5 @@ private:
     std::array<QCheckBox*, keyboard::kMatrixSize> m_columns{};
     int m_iTastFeld = 0;
     bool m_picking = false;
+    bool m_ownMove = false; // the page moves the record itself; the arrows' moves are followed
 };

@@ -263,6 +263,27 @@ private Q_SLOTS:
         QVERIFY(matrix->txtTastMatrix(fieldIndex(3, 1))->text().isEmpty());
     }
 
+    void arrowsOfTheDataControlShowTheirTable()
+    {
+        makeMatrixTable();
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("erste"));
+        w->toolbarButton(8)->click();
+        w->toolbarButton(6)->click();
+        for (int r = 1; r < 8; ++r)
+            matrix->chkTastZeile(r)->click();
+        matrix->txtTastMatrix(0)->setText(QStringLiteral("Z"));
+        boxes->queue(Dialogs::Answer::Ok, QStringLiteral("zweite"));
+        w->toolbarButton(8)->click();
+
+        matrix->ctlTastData->movePrevious();
+        QCOMPARE(matrix->cboTastTabBez->currentText(), QStringLiteral("erste"));
+        checkMatrixGrid();
+        matrix->ctlTastData->moveNext();
+        QCOMPARE(matrix->cboTastTabBez->currentText(), QStringLiteral("zweite"));
+        QCOMPARE(matrix->txtTastMatrix(0)->text(), QStringLiteral("Z"));
+        QVERIFY(matrix->txtTastMatrix(fieldIndex(2, 0))->isHidden());
+    }
+
     void deleteTableFromToolbar()
     {
         makeMatrixTable();
