@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
+#include <algorithm>
+
 #include <grp.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -135,6 +137,36 @@ QString permissionHint(const QString& device)
     return QStringLiteral("Keine Berechtigung für %1: der Benutzer gehört nicht zur Gruppe „%2“ "
                           "(sudo usermod -aG %2 $USER, danach neu anmelden).")
         .arg(device, group);
+}
+
+bool removeOrphanedLock(const QString& device)
+{
+    const QString target = QFileInfo(device).canonicalFilePath();
+    if (!target.startsWith(QLatin1String("/dev/")))
+        return false;
+    // Qt names the lock after the device below /dev, slashes turned into underscores.
+    const QString name = QStringLiteral("LCK..") + target.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
+    const QStringList dirs{QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+                           QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
+                           QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
+    for (const QString& dir : dirs) {
+        QFile lock(dir + QLatin1Char('/') + name);
+        if (!lock.open(QIODevice::ReadOnly))
+            continue;
+        bool numeric = false;
+        const qint64 pid = lock.readLine().trimmed().toLongLong(&numeric);
+        lock.close();
+        if (!numeric || pid <= 0 || pid == ::getpid())
+            return false;
+        const QString self = QStringLiteral("(PID %1)").arg(pid);
+        const QStringList using_ = holders(device);
+        if (std::any_of(using_.begin(), using_.end(), [&](const QString& h) { return h.endsWith(self); }))
+            return false;
+        // A living process that no longer has the device open: after it closed the device, its
+        // pseudo-terminal number was handed out again before its lock was gone.
+        return lock.remove();
+    }
+    return false;
 }
 
 QString vanishedHint(const QString& device)

@@ -17,6 +17,10 @@ namespace PortDiagnosis {
 [[nodiscard]] QString missingHint(const QString& device);
 [[nodiscard]] QString inUseHint(const QString& device);
 [[nodiscard]] QString permissionHint(const QString& device);
+// Removes the lock file of the device when the process it names lives but does not hold the
+// device; true when there was such a lock. A lock of this process or of a holder stays.
+[[nodiscard]] bool removeOrphanedLock(const QString& device);
+
 [[nodiscard]] QString vanishedHint(const QString& device);
 
 } // namespace PortDiagnosis

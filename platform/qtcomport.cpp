@@ -80,7 +80,12 @@ void QtComPort::setPortOpen(bool open)
     }
     m_pty = PortDiagnosis::isPty(m_device);
     m_port.setPortName(QFileInfo(m_device).canonicalFilePath());
-    if (!m_port.open(QIODevice::ReadWrite)) {
+    bool opened = m_port.open(QIODevice::ReadWrite);
+    if (!opened && m_port.error() == QSerialPort::PermissionError && PortDiagnosis::removeOrphanedLock(m_device)) {
+        m_port.clearError();
+        opened = m_port.open(QIODevice::ReadWrite);
+    }
+    if (!opened) {
         const QSerialPort::SerialPortError error = m_port.error();
         const QString qtText = m_port.errorString();
         m_port.clearError();

@@ -714,7 +714,11 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         QByteArray table;
         for (int i = 1; ok && i < f.size(); ++i) {
             int v;
-            ok = hexByte(f[i], &v);
+            // The program copies "&"-codes as typed, leading zeros included ("&0FF").
+            QByteArray code = f[i].trimmed();
+            while (code.size() > 2 && code.startsWith('0'))
+                code.remove(0, 1);
+            ok = hexByte(code, &v);
             table.append(char(v));
         }
         ok = ok && table.size() <= 257 && storeAllowed() && m_eeprom.store(KeyTable, int(n), table);
@@ -736,9 +740,9 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
     } else if (mn == "EM?") {
         query(mn, "MS" + dec(m_scanCols) + ',' + dec(m_scanRows) + " MC2,10,35," + dec(m_unusedInputs) + ','
                       + dec(m_unusedOutputs) + ",5 " + (m_scanOn ? "ME" : "MD") + " EMK"
-                      + (m_matrixTable >= 0 ? dec(m_matrixTable) : QByteArray("-")));
+                      + (m_matrixTable >= 0 ? dec(m_matrixTable) : QByteArray("-")) + tableReport(m_matrixTable));
     } else if (mn == "EA?") {
-        query(mn, "AT EAK" + (m_atTable >= 0 ? dec(m_atTable) : QByteArray("-")));
+        query(mn, "AT EAK" + (m_atTable >= 0 ? dec(m_atTable) : QByteArray("-")) + tableReport(m_atTable));
     } else if (mn == "MS") {
         m_scanCols = std::clamp(arg(f, 0, 8), 1, 8);
         m_scanRows = std::clamp(arg(f, 1, 8), 1, 8);
@@ -977,6 +981,19 @@ QByteArray Terminal::sysInfo() const
 }
 
 // ---------------------------------------------------------------- keys, touch, interface 2
+
+// The active table as its store command without the ";" that ends the reply:
+// " EWKn,start,c1,c2,..." (hexadecimal), empty without a stored active table.
+QByteArray Terminal::tableReport(int n) const
+{
+    if (n < 0 || !m_eeprom.contains(KeyTable, n))
+        return {};
+    const QByteArray t = m_eeprom.entry(KeyTable, n);
+    QByteArray out = " EWK" + QByteArray::number(n);
+    for (const char c : t)
+        out += ',' + QByteArray::number(quint8(c), 16).toUpper();
+    return out;
+}
 
 void Terminal::pressMatrixKey(int row, int column)
 {

@@ -157,6 +157,7 @@ private:
     void finishProgramming();
     void answerEntryRead();
     void playMacro(int n);
+    [[nodiscard]] QByteArray tableReport(int n) const;
     [[nodiscard]] QSize textCell() const;
 
     TerminalConfig m_config;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QDir>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -60,10 +61,16 @@ void frmhaupt::Form_Load(const QStringList& arguments)
     const auto combo = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
     const auto addToCombo = [combo](const char* name, Recordset* rs) {
         QComboBox* box = combo(name);
+        // Filled without a selection: the first painting selects the first name, which shows it.
+        const QSignalBlocker quiet(box);
         forEachRecord(rs, [box](Recordset& r) {
             if (box)
                 box->addItem(r.Field("Bezeichnung").toString());
         });
+        if (box) {
+            box->model()->sort(0); // the table lists are kept in alphabetical order
+            box->setCurrentIndex(-1);
+        }
     };
 
     seq.step({}, [this] { m_log->setDateiname(QDir(Database::dataDirectory()).filePath("Startlog.txt")); })
@@ -79,9 +86,9 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Tabelle Makro", [this] { m_makro = new Recordset("Makro", this); })
         .then([this] { bindDataControl("ctlMakroData", "Makro"); })
         .step("Tabelle Matrixtastatur", [this] { m_matrix = new Recordset(kMatrixQuery, this); })
-        .then([this] { bindDataControl("ctlTastData", kMatrixQuery); })
+        .then([this] { bindByHook(m_startup.bindTastData, "ctlTastData", kMatrixQuery); })
         .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
-        .then([this] { bindDataControl("ctlATData", kATQuery); })
+        .then([this] { bindByHook(m_startup.bindATData, "ctlATData", kATQuery); })
         .step("Tabelle Schnittstellen", [this] {
             if (findChild<DataControl*>("ctlComData"))
                 bindDataControl("ctlComData", "Schnittstelle");
@@ -170,6 +177,13 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Progstart Ende");
     seq.run();
     m_loaded = true;
+}
+
+void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source)
+{
+    if (!hook)
+        throw VarnuError(ErrNo::ItemNotFound, QStringLiteral("Steuerelement %1 nicht gefunden").arg(control));
+    hook(source);
 }
 
 void frmhaupt::bindDataControl(const QString& name, const QString& source)

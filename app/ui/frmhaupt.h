@@ -41,7 +41,13 @@ struct StartupWork {
     std::function<void(const QString& source)> loadRs485Window; // frmRS485 and its ctlZebuData
     std::function<void()> loadResolution;                       // txtDisplayX/Y from Default
     std::function<void()> fillMakroliste;                       // ctlMakroliste from table Makro
+    // The keyboard pages' data controls on their record sources; a missing one fails the step.
+    std::function<void(const QString& source)> bindTastData;    // ctlTastData
+    std::function<void(const QString& source)> bindATData;      // ctlATData
 };
+
+// Runs a start-up binding hook; throws VarnuError naming the control when it is missing.
+void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source);
 
 class frmhaupt : public QMainWindow {
     Q_OBJECT

@@ -137,13 +137,16 @@ void frmhaupt::composePages()
 
     // 5 "AT-Tastatur"
     auto* at = new ATTastaturPage;
-    addPage(QStringLiteral("AT-Tastatur"), {at, [at] { at->pageShown(); }, {}});
+    addPage(QStringLiteral("AT-Tastatur"), {at, [at] { at->pageShown(); }, [at](int index) { return at->toolbar(index); }});
     m_startup.writeATGridHeader = [at] { at->writeGridHeader(); };
+    m_startup.bindATData = [at](const QString& source) { at->bindData(source); };
 
     // 6 "Matrix-Tastatur"
     auto* matrix = new MatrixTastaturPage;
-    addPage(QStringLiteral("Matrix-Tastatur"), {matrix, [matrix] { matrix->pageShown(); }, {}});
+    addPage(QStringLiteral("Matrix-Tastatur"),
+            {matrix, [matrix] { matrix->pageShown(); }, [matrix](int index) { return matrix->toolbar(index); }});
     m_startup.generateMatrixFields = [matrix] { matrix->generateKeyFields(); };
+    m_startup.bindTastData = [matrix](const QString& source) { matrix->bindData(source); };
 
     // 7 " Makro "
     auto* makro = new MakroPage;

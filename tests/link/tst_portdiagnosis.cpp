@@ -1,4 +1,6 @@
 #include <QFile>
+#include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -6,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/portdiagnosis.h"
+#include "platform/qtcomport.h"
 #include "tests/support/ptypair.h"
 
 // The Linux causes told beside the port messages.
@@ -56,6 +59,35 @@ private Q_SLOTS:
         const QString hint = PortDiagnosis::permissionHint(device);
         QVERIFY2(hint.contains(QString::fromUtf8("Gruppe „dialout“")), qPrintable(hint));
         QVERIFY(hint.contains(device));
+    }
+
+    // A living process whose lock outlasted its hold on a pseudo-terminal number that was handed
+    // out again must not keep the new owner of that number out.
+    void orphanedLockGivesWay()
+    {
+        QProcess other; // started first, so it inherits no descriptor of the pseudo-terminal
+        other.start(QStringLiteral("sleep"), {QStringLiteral("60")});
+        QVERIFY(other.waitForStarted());
+        PtyPair pty;
+        QVERIFY(pty.isValid());
+        const QString lockPath = QStringLiteral("/var/lock/LCK..") + pty.slavePath().mid(5).replace('/', '_');
+        QFile lock(lockPath);
+        if (!lock.open(QIODevice::WriteOnly))
+            QSKIP("/var/lock is not writable here");
+        lock.write(QByteArray::number(other.processId()) + "\nsleep\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+        lock.close();
+        qputenv("VARNU_COM1", pty.slavePath().toLocal8Bit());
+        {
+            QtComPort port;
+            port.setCommPort(1);
+            port.setPortOpen(true);
+            QVERIFY(port.PortOpen());
+            QVERIFY(!PortDiagnosis::removeOrphanedLock(pty.slavePath())); // ours now
+            port.setPortOpen(false);
+        }
+        QVERIFY(!QFile::exists(lockPath));
+        other.kill();
+        other.waitForFinished();
     }
 
     void missingHintNamesThePath()
