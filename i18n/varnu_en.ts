@@ -1851,5 +1851,113 @@
         <source>Invalid object handle</source>
         <translation>Invalid object handle</translation>
     </message>
+    <message>
+        <source>Steuerelement %1 nicht gefunden</source>
+        <translation>Control %1 not found</translation>
+    </message>
+    <message>
+        <source>kein Hexadezimalwert: '%1'</source>
+        <translation>not a hexadecimal value: '%1'</translation>
+    </message>
+    <message>
+        <source>nur einzelnes Zeichen oder '&amp;' gefolgt von Hexwert sowei '#' gefolgt von Dezimalwert zulässig</source>
+        <translation>only a single character, or '&amp;' followed by a hex value, or '#' followed by a decimal value allowed</translation>
+    </message>
+    <message>
+        <source>vom Mini-Terminal lesen</source>
+        <translation>Read from the mini terminal</translation>
+    </message>
+    <message>
+        <source>übertragen + aktivieren</source>
+        <translation>Transmit + activate</translation>
+    </message>
+    <message>
+        <source>Tabelle im Display löschen</source>
+        <translation>Delete table in the display</translation>
+    </message>
+    <message>
+        <source>(Datenbank)</source>
+        <translation>(database)</translation>
+    </message>
+    <message>
+        <source>Nummer im Display</source>
+        <translation>Number in display</translation>
+    </message>
+    <message>
+        <source>Hex-Code</source>
+        <translation>Hex code</translation>
+    </message>
+    <message>
+        <source>auf am Mini-Terminal angeschlossener Tastatur :</source>
+        <translation>on the keyboard attached to the mini terminal :</translation>
+    </message>
+    <message>
+        <source>zu ändernde Taste drücken :</source>
+        <translation>press the key to change :</translation>
+    </message>
+    <message>
+        <source>neue Taste drücken :</source>
+        <translation>press the new key :</translation>
+    </message>
+    <message>
+        <source>Keine Umkodiertabelle vorhanden</source>
+        <translation>No recoding table present</translation>
+    </message>
+    <message>
+        <source>Datenbank nicht geöffnet</source>
+        <translation>Database not open</translation>
+    </message>
+    <message>
+        <source>Bezeichnung für diese Tastaturtabelle :</source>
+        <translation>Name for this keyboard table :</translation>
+    </message>
+    <message>
+        <source>Umkodiertabelle '%1' löschen ?</source>
+        <translation>Delete recoding table '%1' ?</translation>
+    </message>
+    <message>
+        <source>Matrix-Eingänge</source>
+        <translation>Matrix inputs</translation>
+    </message>
+    <message>
+        <source>(Klartext bei gesetzter Umkodiertabelle)</source>
+        <translation>(plain text with a recoding table set)</translation>
+    </message>
+    <message>
+        <source>mit Aktivierung der Umkodiertabelle</source>
+        <translation>with activation of the recoding table</translation>
+    </message>
+    <message>
+        <source>Liste</source>
+        <translation>List</translation>
+    </message>
+    <message>
+        <source>beginnen</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>fertig</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>Testfeld</source>
+        <translation>Test field</translation>
+    </message>
+    <message>
+        <source>testen</source>
+        <translation>Test</translation>
+    </message>
+    <message>
+        <source>umkodieren</source>
+        <translation>Recode</translation>
+    </message>
+    <message>
+        <source>Ausg.</source>
+        <translation>Outp.</translation>
+    </message>
+    <message>
+        <source>deaktivieren</source>
+        <translation>Deactivate</translation>
+    </message>
 </context>
 </TS>
