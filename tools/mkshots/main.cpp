@@ -3,6 +3,11 @@
 #include "app/ui/about.h"
 #include "app/ui/frmhaupt.h"
 #include "bus/ui/frmrs485.h"
+#include "bus/ui/frmzebu.h"
+#include "graphics/ui/display.h"
+#include "graphics/ui/frmtouchbutton.h"
+#include "graphics/ui/frmtoucheigenschaften.h"
+#include "platform/database.h"
 #include "graphics/ui/frmgrafik.h"
 #include "link/variablen.h"
 #include "platform/logging.h"
@@ -12,6 +17,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QSqlQuery>
 #include <QEventLoop>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -100,6 +106,16 @@ int main(int argc, char** argv)
             settle([grafik] { return grafik && grafik->isVisible(); }, 5000);
             drain();
             ok = save(grafik, out, QStringLiteral("frmgrafik")) && ok;
+            if (grafik) {
+                graphics::frmTouchbutton taste(grafik->display()->drawing(), &w);
+                taste.show();
+                drain();
+                ok = save(&taste, out, QStringLiteral("frmtouchbutton")) && ok;
+            }
+            graphics::frmTouchEigenschaften touch(&w);
+            touch.show();
+            drain();
+            ok = save(&touch, out, QStringLiteral("frmtoucheigenschaften")) && ok;
         }
         w.cmdTab->setCurrentIndex(1);
         drain();
@@ -111,6 +127,17 @@ int main(int argc, char** argv)
             rs485->hide();
         } else {
             ok = false;
+        }
+        // "Terminals auswählen" with three registered terminals, as before a bus transmission.
+        {
+            QSqlQuery q(Database::connection());
+            q.exec(QStringLiteral("insert into ZEBU (Adresse, Bezeichnung, aktiv, Checksum) values "
+                                  "(1, 'Kasse', 1, 1), (2, 'Lager', 1, 0), (3, 'Tor', 0, 1)"));
+            frmZebu zebu({[] { return QByteArray(); }, [] {}}, bus::ZebuSource, &w);
+            zebu.show();
+            drain();
+            ok = save(&zebu, out, QStringLiteral("frmzebu")) && ok;
+            q.exec(QStringLiteral("delete from ZEBU"));
         }
         w.mnuHilfe_about_Click();
         drain();
