@@ -41,11 +41,11 @@ class tst_CliSim : public QObject {
 
     // Runs varnu-cli with the test's data directory; the event loop runs meanwhile, so the
     // virtual terminal answers.
-    CliRun run(const QStringList& args, const QByteArray& loggingRules = {})
+    CliRun run(const QStringList& args, const QByteArray& loggingRules = {}, const QString& dataDir = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VARNU_HOME", home->path());
+        env.insert("VARNU_HOME", dataDir.isEmpty() ? home->path() : dataDir);
         env.remove("QT_LOGGING_RULES");
         env.insert("XDG_RUNTIME_DIR", home->path()); // as in a desktop session: no notice about it
         if (!loggingRules.isEmpty())
@@ -151,6 +151,16 @@ private Q_SLOTS:
         const CliRun r = run({"liste", "makros"}, "varnu.db.info=true");
         QCOMPARE(r.exitCode, Cli::code(ExitCode::Ok));
         QVERIFY2(r.err.contains("opened"), qPrintable(r.err));
+    }
+
+    // A data directory that cannot be made: the database code, and nothing sent.
+    void unusableDataDirectory()
+    {
+        startSim();
+        const CliRun r = run(QStringList{"makro", "Hallo"} + port(), {}, "/dev/null/varnu");
+        QCOMPARE(r.exitCode, Cli::code(ExitCode::Database));
+        QVERIFY2(r.err.contains("Datenbank nicht lesbar"), qPrintable(r.err));
+        QCOMPARE(sim->received(), QByteArray());
     }
 
     void macroToTerminal()
