@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # ./build.sh run   - build Varnu and start it (wired to the virtual terminal when no device is configured)
 # ./build.sh test  - build everything and run the whole test suite
+# ./build.sh package - build everything and make the Debian package varnu_<version>_<arch>.deb
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build="${VARNU_BUILD_DIR:-$here/build}"
@@ -13,6 +14,7 @@ packages=(
   libbenchmark-dev libwmf-bin
   fonts-dejavu-core
   console-setup-linux xfonts-base zlib1g-dev
+  desktop-file-utils appstream dpkg-dev
 )
 
 ensure_packages() {
@@ -50,8 +52,13 @@ case "${1:-}" in
     cd "$build"
     QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)" --timeout 600
     ;;
+  package)
+    configure_and_build
+    cd "$build"
+    cpack -G DEB
+    ;;
   *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|package" >&2
     exit 2
     ;;
 esac

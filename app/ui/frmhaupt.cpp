@@ -10,6 +10,7 @@
 #include "platform/qtcomport.h"
 #include "platform/recordset.h"
 #include "platform/ui/dialogs.h"
+#include "platform/ui/shell.h"
 #include "platform/varnuerror.h"
 
 #include <QAction>
@@ -17,14 +18,12 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -166,7 +165,7 @@ void frmhaupt::mnuHilfe_Inhalt_Click()
         Dialogs::MsgBox(QStringLiteral("kein Handbuch ('um_xxx.pdf') gefunden"));
         return;
     }
-    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(manual)))
+    if (!Shell::openDocument(manual))
         Dialogs::MsgBox(QStringLiteral("Fehler beim Aufruf...der Acrobat Reader muss installiert sein"));
 }
 
