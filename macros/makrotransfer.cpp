@@ -1,5 +1,7 @@
 #include "makrotransfer.h"
 
+#include <QStringList>
+
 #include "platform/ansi.h"
 #include "platform/numeric.h"
 
@@ -75,6 +77,14 @@ QString dekodiereEintrag(const QByteArray& antwort, int typ)
     if ((typ == 2 || typ == 3) && !text.isEmpty())
         text.chop(1);
     return fromAnsi(text).replace(QChar(27), QStringLiteral("<ESC>"));
+}
+
+QString typName(int typ)
+{
+    static const QStringList namen = {QStringLiteral("Konfiguration"), QStringLiteral("String"),
+                                      QStringLiteral("Makro"), QStringLiteral("Tastaturtabelle"),
+                                      QStringLiteral("Bitmap")};
+    return typ >= 1 && typ <= namen.size() ? namen[typ - 1] : QString();
 }
 
 QString terminalName(const QString& basis, const QString& typText, int nummer)

@@ -40,6 +40,11 @@ constexpr char EndeZeichen = 3;     // ends a macro in the write command
 // chr(27) becomes "<ESC>". Bytes above 127 are read in the ANSI code page.
 [[nodiscard]] QString dekodiereEintrag(const QByteArray& antwort, int typ);
 
+// The German name of entry type typ (1..5), "Konfiguration" .. "Bitmap"; the stored names of
+// entries read from the terminal take its first letter whatever language the window shows.
+[[nodiscard]] QString typName(int typ);
+inline constexpr int kTypCount = 5;
+
 // "Terminalmakro" + "_" + "M" + "_" + "007": the name an entry read from the terminal gets.
 [[nodiscard]] QString terminalName(const QString& basis, const QString& typText, int nummer);
 

@@ -126,10 +126,8 @@ void MakroPage::buildUi()
     // Tab 1 "Lesen"
     auto* lesen = new QWidget;
     cboMakroTyp = named(new QComboBox, QStringLiteral("cboMakroTyp"));
-    const QStringList typen = {QStringLiteral("Konfiguration"), QStringLiteral("String"), QStringLiteral("Makro"),
-                               QStringLiteral("Tastaturtabelle"), QStringLiteral("Bitmap")};
-    for (int t = 0; t < typen.size(); ++t)
-        cboMakroTyp->addItem(typen[t], t + 1);
+    for (int t = 1; t <= MakroTransfer::kTypCount; ++t)
+        cboMakroTyp->addItem(MakroTransfer::typName(t), t);
     cboMakroTyp->setCurrentIndex(2);
     txtMakroNrVon = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("txtMakroNrVon"));
     txtMakroNrBis = named(new QLineEdit(QStringLiteral("20")), QStringLiteral("txtMakroNrBis"));

@@ -198,7 +198,7 @@ void MakroPage::cmdReadMakro_Click()
     ctlFortschritt->setVisible(true);
 
     const int typ = cboMakroTyp->currentData().toInt();
-    const QString typText = cboMakroTyp->currentText();
+    const QString typText = MakroTransfer::typName(typ);
     const QString basis = txtMakroBezeichnung->text();
     const QByteArray terminator(1, char(27));
     for (long long i = von; i <= bis; ++i) {

@@ -10,6 +10,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -182,6 +186,25 @@ private Q_SLOTS:
         w->menuAction("mnuHilfe_Inhalt")->trigger();
         QCOMPARE(boxes->texts(), (QStringList{"no manual ('um_xxx.pdf') found",
                                               QString::fromUtf8("kein Handbuch ('um_xxx.pdf') gefunden")}));
+    }
+
+    // Names of entries read from the terminal are data: they keep the German type letter.
+    void readEntriesKeepGermanNames()
+    {
+        QVERIFY(sim->terminal().eeprom().store(4, 1, QByteArray("\x01\x02")));
+        switchTo("mnuOptionenSpracheEnglisch");
+        auto* typ = w->findChild<QComboBox*>(QStringLiteral("cboMakroTyp"));
+        QVERIFY(typ);
+        typ->setCurrentIndex(typ->findData(4));
+        QCOMPARE(typ->currentText(), QStringLiteral("Keyboard table"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("1"));
+        w->findChild<QLineEdit*>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("1"));
+        w->findChild<QPushButton*>(QStringLiteral("cmdReadMakro"))->click();
+        QSqlQuery q(Database::connection());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Makro WHERE Bezeichnung = 'Terminalmakro_T_001'")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        switchTo("mnuOptionenSpracheDeutsch");
     }
 
     // The choice is kept in Optionen, checked in the menu, and read by the next start.
