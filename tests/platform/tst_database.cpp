@@ -222,15 +222,19 @@ private Q_SLOTS:
         QVERIFY(Database::isReadOnly());
         Recordset def("Default");
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
-        def.Edit();
-        def.setField("displayx", "320");
-        try {
-            def.Update();
-            QFAIL("a write into a write-protected database");
-        } catch (const VarnuError& e) {
-            QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
+        // Every kind of write says why it cannot be done, before it starts.
+        const QList<std::function<void()>> writes{[&def] { def.Edit(); }, [&def] { def.AddNew(); },
+                                                  [&def] { def.Delete(); }, [] { Database::requireWritable(); }};
+        for (const auto& write : writes) {
+            try {
+                write();
+                QFAIL("a write into a write-protected database");
+            } catch (const VarnuError& e) {
+                QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
+                QVERIFY2(e.description.contains(QString::fromUtf8("schreibgeschützt")), qPrintable(e.description));
+            }
+            QVERIFY(!def.isEditing());
         }
-        def.CancelUpdate();
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
         Database::close();
         QCOMPARE(fileHash(dbPath()), before);
