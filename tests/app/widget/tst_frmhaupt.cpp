@@ -565,6 +565,33 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->texts().size(), 1);
     }
 
+    // A Jet file that comes over only in part is one question naming each table.
+    void incompleteCarryOverIsOneQuestion_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::newRow("go on with what came over") << true;
+        QTest::newRow("quit") << false;
+    }
+    void incompleteCarryOverIsOneQuestion()
+    {
+        QFETCH(bool, take);
+        const QDir home(Database::dataDirectory());
+        QVERIFY(QFile::copy(VARNU_TEST_FIXTURES "/damaged-varnu.mdb", home.filePath("varnu.mdb")));
+        m_boxes->queue(take ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        frmhaupt w({"varnu"});
+        QCOMPARE(m_boxes->texts().size(), 1);
+        const QString question = m_boxes->texts().first();
+        for (const char* table : {"„Makro“: 0 von 8", "„ZEBU“ fehlt", "„Default“ ist nicht lesbar"})
+            QVERIFY2(question.contains(QString::fromUtf8(table)), qPrintable(question));
+        QCOMPARE(m_boxes->requests().first().buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(w.quitAtStart(), !take);
+        QCOMPARE(QFile::exists(home.filePath("varnu.db")), take);
+        if (take) {
+            QCOMPARE(w.rsMakro()->RecordCount(), 0);
+            QCOMPARE(Recordset("Schnittstelle").RecordCount(), 2);
+        }
+    }
+
     // A data folder that cannot take a database is told once, as what it is.
     void unusableDataFolderIsToldOnce_data()
     {
