@@ -55,6 +55,9 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
 frmhaupt::~frmhaupt()
 {
     Form_Unload();
+    // Its destroyed() handler reads this window: it must run while the window is still whole,
+    // not from QWidget's deletion of the children.
+    delete m_about;
 }
 
 void frmhaupt::addPage(const QString& caption, Page page)

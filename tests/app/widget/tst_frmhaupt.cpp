@@ -448,6 +448,19 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->texts().size(), 1);
     }
 
+    // The about box used to outlive the window's own part and call into it (ASan/UBSan).
+    void windowGoesWhileTheAboutBoxShows()
+    {
+        QPointer<About> box;
+        {
+            frmhaupt w({"varnu"});
+            w.menuAction("mnuHilfe_about")->trigger();
+            box = w.aboutBox();
+            QVERIFY(box);
+        }
+        QVERIFY(!box);
+    }
+
     void aboutBoxClosesByItself()
     {
         frmhaupt w({"varnu"});
