@@ -31,14 +31,21 @@ QString applicationDir()
     return QDir::currentPath();
 }
 
-// A file nobody may write to counts as write-protected, also for root, which the file
-// system would let through.
-bool writeProtected(const QString& path)
+// The file's own permissions forbid writing (the folder aside).
+bool writeProtectedFileOnly(const QString& path)
 {
     const QFileInfo fi(path);
     const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    const QFileInfo dir(fi.absolutePath());
-    return !fi.isWritable() || !(fi.permissions() & anyWrite) || !dir.isWritable();
+    return !fi.isWritable() || !(fi.permissions() & anyWrite);
+}
+
+// A file nobody may write to counts as write-protected, also for root, which the file
+// system would let through; so does a file in a folder nobody may write to.
+bool writeProtected(const QString& path)
+{
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return writeProtectedFileOnly(path) || !dir.isWritable() || !(dir.permissions() & anyWrite);
 }
 
 // The Jet file of an older installation; Windows copies may carry any case ("VARNU.MDB").
@@ -215,11 +222,19 @@ void openFile(const QString& file)
     g_readOnly = readOnly;
     g_path = file;
     qCInfo(lcDb) << "opened" << file << (readOnly ? "read-only" : "");
-    if (readOnly)
+    if (!readOnly)
+        return;
+    // SQLite writes its journal beside the file: a write-protected folder protects the file too.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!folderProblem(folder).isEmpty() && !writeProtectedFileOnly(file))
         throw VarnuError(ErrNo::DatabaseReadOnly,
-                         QStringLiteral("Die Datenbank %1 ist schreibgeschützt; Änderungen können nicht "
-                                        "gespeichert werden")
-                             .arg(QDir::toNativeSeparators(file)));
+                         QStringLiteral("Der Datenordner %1 ist schreibgeschützt; Änderungen an der Datenbank %2 "
+                                        "können nicht gespeichert werden")
+                             .arg(QDir::toNativeSeparators(folder), QFileInfo(file).fileName()));
+    throw VarnuError(ErrNo::DatabaseReadOnly,
+                     QStringLiteral("Die Datenbank %1 ist schreibgeschützt; Änderungen können nicht "
+                                    "gespeichert werden")
+                         .arg(QDir::toNativeSeparators(file)));
 }
 
 } // namespace
