@@ -155,7 +155,10 @@ QString describe(const Gap& gap)
     case Gap::Kind::Short:
         break;
     }
-    QString text = table + QStringLiteral(": %1 von %2 Datensätzen übernommen").arg(gap.copied).arg(gap.recorded);
+    // A file not closed properly may record fewer rows than it holds.
+    QString text = gap.copied < gap.recorded
+                       ? table + QStringLiteral(": %1 von %2 Datensätzen übernommen").arg(gap.copied).arg(gap.recorded)
+                       : table + QStringLiteral(": nach %1 Datensätzen abgebrochen").arg(gap.copied);
     if (!gap.reason.isEmpty())
         text += QStringLiteral(" (%1)").arg(gap.reason);
     return text;
