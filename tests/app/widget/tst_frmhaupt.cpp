@@ -1,5 +1,6 @@
 // The real main window against the test's own empty data directory.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -576,6 +577,29 @@ private Q_SLOTS:
             QVERIFY(!log.contains("Tabelle default")); // the load ended at the open
         }
         QCOMPARE(m_boxes->texts().size(), 1);
+    }
+
+    // Quitting at the question: the main window never shows and goes away.
+    void splashEndsWhenTheUserQuitsAtTheQuestion()
+    {
+        {
+            QFile f(QDir(Database::dataDirectory()).filePath("varnu.db"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        }
+        m_boxes->queue(Dialogs::Answer::No);
+        frmStart start({"varnu"});
+        start.show();
+        QTRY_COMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(!start.mainWindow());
+        const auto mainWindows = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<frmhaupt*>(w) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(mainWindows(), 0);
+        QVERIFY(!Database::isOpen());
     }
 
     // A Jet file that comes over only in part is one question naming each table.
