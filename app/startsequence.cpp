@@ -48,17 +48,31 @@ StartSequence& StartSequence::then(std::function<void()> action)
     return *this;
 }
 
+StartSequence& StartSequence::stopWhen(std::function<bool()> stop)
+{
+    m_stop = std::move(stop);
+    return *this;
+}
+
+StartSequence& StartSequence::quietWhen(std::function<bool(int number)> quiet)
+{
+    m_quiet = std::move(quiet);
+    return *this;
+}
+
 QStringList StartSequence::run()
 {
     QStringList failures;
     const auto fail = [&](int number, const QString& description) {
         qCWarning(lcApp) << "start-up step failed:" << number << description;
         failures.append(description);
-        if (number != ErrNo::NoCurrentRecord && m_report)
+        if (number != ErrNo::NoCurrentRecord && m_report && !(m_quiet && m_quiet(number)))
             m_report(description + QStringLiteral(" / FormLoad"));
         m_log.add(description);
     };
     for (const StartStep& s : std::as_const(m_steps)) {
+        if (m_stop && m_stop())
+            break;
         if (!s.logLine.isEmpty())
             m_log.add(s.logLine);
         for (const auto& action : s.actions) {

@@ -32,6 +32,11 @@ public:
 
     StartSequence& step(const QString& logLine, std::function<void()> action = {});
     StartSequence& then(std::function<void()> action); // one more guarded action of the last step
+    // Checked before each step: once true, the remaining steps are left out (the user chose to quit).
+    StartSequence& stopWhen(std::function<bool()> stop);
+    // A failure for which quiet(number) is true is logged, not shown: the consequences of a
+    // failure already reported (every later step of a start without a database).
+    StartSequence& quietWhen(std::function<bool(int number)> quiet);
     const QList<StartStep>& steps() const { return m_steps; }
 
     // Runs every step in order. Returns the failure texts that were reported or logged.
@@ -41,4 +46,6 @@ private:
     clsProtokoll& m_log;
     Reporter m_report;
     QList<StartStep> m_steps;
+    std::function<bool()> m_stop;
+    std::function<bool(int)> m_quiet;
 };

@@ -44,6 +44,7 @@ namespace {
 
 int Store(const QList<Entry>& candidates)
 {
+    Database::requireWritable();
     QSqlDatabase db = Database::connection();
     if (!db.transaction())
         fail(db.lastError());

@@ -1,6 +1,7 @@
 #include "savemakro.h"
 
 #include "logging.h"
+#include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/varnuerror.h"
 
@@ -45,6 +46,7 @@ QString frageName(SaveMakroHost& host, const QString& vorschlag)
 Ergebnis SaveMakro(Recordset& view, SaveMakroHost& host, const MakroDaten& d)
 {
     try {
+        Database::requireWritable(); // before a name is asked for that could not be stored
         bool fragen = d.sArt != QStringLiteral("Terminal") && !d.bOhneFrage;
         QString name = d.sName;
         for (bool fertig = false; !fertig;) {

@@ -31,14 +31,21 @@ QString applicationDir()
     return QDir::currentPath();
 }
 
-// A file nobody may write to counts as write-protected, also for root, which the file
-// system would let through.
-bool writeProtected(const QString& path)
+// The file's own permissions forbid writing (the folder aside).
+bool writeProtectedFileOnly(const QString& path)
 {
     const QFileInfo fi(path);
     const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
-    const QFileInfo dir(fi.absolutePath());
-    return !fi.isWritable() || !(fi.permissions() & anyWrite) || !dir.isWritable();
+    return !fi.isWritable() || !(fi.permissions() & anyWrite);
+}
+
+// A file nobody may write to counts as write-protected, also for root, which the file
+// system would let through; so does a file in a folder nobody may write to.
+bool writeProtected(const QString& path)
+{
+    const QFileInfo dir(QFileInfo(path).absolutePath());
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return writeProtectedFileOnly(path) || !dir.isWritable() || !(dir.permissions() & anyWrite);
 }
 
 // The Jet file of an older installation; Windows copies may carry any case ("VARNU.MDB").
@@ -83,10 +90,44 @@ void removeFile(const QString& file)
     QFile::remove(file + QStringLiteral("-journal"));
 }
 
-// Builds a database beside target under a temporary name and moves it into place only when
-// complete, so an interrupted creation never leaves a half-filled varnu.db.
-void build(const QString& target, const QString& jetFile)
+// The message about a carry-over with gaps.
+QString incompleteText(const QString& jetFile, const JetImport::Result& result)
 {
+    QStringList lines;
+    for (const JetImport::Gap& gap : result.gaps)
+        lines << QStringLiteral("- ") + JetImport::describe(gap);
+    return QStringLiteral("Die alte Datenbank %1 ließ sich nur unvollständig übernehmen:\n%2\n"
+                          "Die alte Datei bleibt unverändert.")
+        .arg(QDir::toNativeSeparators(jetFile), lines.join(QLatin1Char('\n')));
+}
+
+// Why no database can be created in the folder; empty when it can. Root passes the file
+// system's own checks, so the permission bits are looked at as well.
+QString folderProblem(const QString& folder)
+{
+    const QFileInfo fi(folder);
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (fi.exists() && !fi.isDir())
+        return QStringLiteral("Der Datenordner %1 ist eine Datei, kein Ordner; Varnu kann dort keine Datenbank "
+                              "anlegen")
+            .arg(shown);
+    if (!fi.exists())
+        return QStringLiteral("Der Datenordner %1 fehlt und kann nicht angelegt werden").arg(shown);
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    if (!fi.isWritable() || !(fi.permissions() & anyWrite))
+        return QStringLiteral("Der Datenordner %1 ist schreibgeschützt; Varnu kann dort keine Datenbank anlegen")
+            .arg(shown);
+    return {};
+}
+
+// Builds a database beside target under a temporary name and moves it into place only when
+// complete, so an interrupted creation never leaves a half-filled varnu.db. A carry-over with
+// gaps is put to accept; declined, nothing is created.
+void build(const QString& target, const QString& jetFile, const IncompleteCarryOver& accept = {},
+           QString* incomplete = nullptr)
+{
+    if (const QString why = folderProblem(QFileInfo(target).absolutePath()); !why.isEmpty())
+        throw VarnuError(ErrNo::DatabaseFiles, why);
     const QString temp = target + QStringLiteral(".neu");
     removeFile(temp);
     try {
@@ -99,8 +140,16 @@ void build(const QString& target, const QString& jetFile)
             if (!jetFile.isEmpty()) {
                 // The single records of Default/Optionen and the profiles come from the Jet
                 // file where it has those tables; the delivered ones only fill its gaps.
-                const QStringList copied = JetImport::copyInto(jetFile, s.db());
-                qCInfo(lcDb) << "carried over from" << jetFile << ":" << copied;
+                const JetImport::Result result = JetImport::copyInto(jetFile, s.db());
+                qCInfo(lcDb) << "carried over from" << jetFile << ":" << result.copied;
+                if (!result.complete()) {
+                    const QString text = incompleteText(jetFile, result);
+                    qCWarning(lcDb).noquote() << text;
+                    if (accept && !accept(text))
+                        throw VarnuError(ErrNo::JetImportIncomplete, text);
+                    if (!accept && incomplete)
+                        *incomplete = text;
+                }
             }
         }
         if (!QFile::rename(temp, target))
@@ -173,11 +222,19 @@ void openFile(const QString& file)
     g_readOnly = readOnly;
     g_path = file;
     qCInfo(lcDb) << "opened" << file << (readOnly ? "read-only" : "");
-    if (readOnly)
+    if (!readOnly)
+        return;
+    // SQLite writes its journal beside the file: a write-protected folder protects the file too.
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!folderProblem(folder).isEmpty() && !writeProtectedFileOnly(file))
         throw VarnuError(ErrNo::DatabaseReadOnly,
-                         QStringLiteral("Die Datenbank %1 ist schreibgeschützt; Änderungen können nicht "
-                                        "gespeichert werden")
-                             .arg(QDir::toNativeSeparators(file)));
+                         QStringLiteral("Der Datenordner %1 ist schreibgeschützt; Änderungen an der Datenbank %2 "
+                                        "können nicht gespeichert werden")
+                             .arg(QDir::toNativeSeparators(folder), QFileInfo(file).fileName()));
+    throw VarnuError(ErrNo::DatabaseReadOnly,
+                     QStringLiteral("Die Datenbank %1 ist schreibgeschützt; Änderungen können nicht "
+                                    "gespeichert werden")
+                         .arg(QDir::toNativeSeparators(file)));
 }
 
 } // namespace
@@ -215,17 +272,26 @@ QString programDirectory()
     return app;
 }
 
-void open(const QString& path)
+QString targetPath(const QString& path)
+{
+    return QFileInfo(path.isEmpty() ? QDir(dataDirectory()).filePath(kFileName) : path).absoluteFilePath();
+}
+
+void open(const QString& path) { open(path, {}); }
+
+void open(const QString& path, const IncompleteCarryOver& acceptIncomplete)
 {
     close();
-    const QString file = QFileInfo(path.isEmpty() ? QDir(dataDirectory()).filePath(kFileName) : path)
-                             .absoluteFilePath();
+    const QString file = targetPath(path);
     if (!QFileInfo::exists(file)) {
         const QString jet = findJetFile(QFileInfo(file).absolutePath());
         if (!jet.isEmpty()) {
+            QString incomplete;
             try {
-                build(file, jet);
+                build(file, jet, acceptIncomplete, &incomplete);
             } catch (const VarnuError& e) {
+                if (e.number == ErrNo::JetImportIncomplete || e.number == ErrNo::DatabaseFiles)
+                    throw;
                 qCWarning(lcDb) << "Jet import failed:" << e.description;
                 build(file, {});
                 openFile(file);
@@ -236,11 +302,49 @@ void open(const QString& path)
                                      .arg(QDir::toNativeSeparators(jet), e.description,
                                           QDir::toNativeSeparators(file)));
             }
+            if (!incomplete.isEmpty()) {
+                // Taken as it came; the user still learns what is missing.
+                openFile(file);
+                throw VarnuError(ErrNo::JetImportIncomplete, incomplete);
+            }
         } else {
             build(file, {});
         }
     }
     openFile(file);
+}
+
+QString asideName(const QString& file, const QDateTime& when)
+{
+    const QFileInfo fi(file);
+    return fi.absoluteDir().filePath(QStringLiteral("%1-defekt-%2.db")
+                                         .arg(fi.completeBaseName(), when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
+}
+
+QString setAside(const QString& file, const QDateTime& when)
+{
+    close();
+    const QString first = asideName(file, when);
+    QString aside = first;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = first.chopped(3) + QStringLiteral("-%1.db").arg(n);
+    if (!QFile::rename(file, aside))
+        throw VarnuError(ErrNo::DatabaseFiles,
+                         QStringLiteral("Die Datei %1 kann nicht in %2 umbenannt werden")
+                             .arg(QDir::toNativeSeparators(file), QDir::toNativeSeparators(aside)));
+    // A journal left beside it belongs to the broken file, not to the new one.
+    for (const QString& suffix : {QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        if (QFileInfo::exists(file + suffix))
+            QFile::rename(file + suffix, aside + suffix);
+    qCWarning(lcDb) << "set aside" << file << "as" << aside;
+    return aside;
+}
+
+void requireWritable()
+{
+    if (isReadOnly())
+        throw VarnuError(ErrNo::DatabaseReadOnly,
+                         QStringLiteral("Aktualisieren nicht möglich; Datenbank oder Objekt ist schreibgeschützt."));
 }
 
 void close()

@@ -89,6 +89,8 @@ int copyTable(QDataStream& in, QSqlDatabase db, const QString& table)
 {
     QStringList jetFields;
     in >> jetFields;
+    if (in.status() != QDataStream::Ok)
+        fail(QStringLiteral("unvollständige Daten der Tabelle %1").arg(table));
     const QHash<QString, QString> ours = targetFields(db, table);
     QStringList names, marks;
     QList<int> used; // positions in a Jet row
@@ -142,7 +144,27 @@ QStringList tables()
             QStringLiteral("Makro"), QStringLiteral("ZEBU")};
 }
 
-QStringList copyInto(const QString& mdbPath, QSqlDatabase db)
+QString describe(const Gap& gap)
+{
+    const QString table = QStringLiteral("Tabelle „%1“").arg(gap.table);
+    switch (gap.kind) {
+    case Gap::Kind::Missing:
+        return table + QStringLiteral(" fehlt");
+    case Gap::Kind::Unreadable:
+        return table + QStringLiteral(" ist nicht lesbar (%1)").arg(gap.reason);
+    case Gap::Kind::Short:
+        break;
+    }
+    // A file not closed properly may record fewer rows than it holds.
+    QString text = gap.copied < gap.recorded
+                       ? table + QStringLiteral(": %1 von %2 Datensätzen übernommen").arg(gap.copied).arg(gap.recorded)
+                       : table + QStringLiteral(": nach %1 Datensätzen abgebrochen").arg(gap.copied);
+    if (!gap.reason.isEmpty())
+        text += QStringLiteral(" (%1)").arg(gap.reason);
+    return text;
+}
+
+Result copyInto(const QString& mdbPath, QSqlDatabase db)
 {
     if (!QFileInfo(mdbPath).isReadable())
         fail(QStringLiteral("Datei nicht lesbar"));
@@ -155,10 +177,11 @@ QStringList copyInto(const QString& mdbPath, QSqlDatabase db)
     if (magic != JetDump::kMagic || version != JetDump::kVersion)
         fail(QStringLiteral("unbekannte Ausgabe des Leseprogramms"));
 
-    QStringList copied;
+    Result result;
     if (!db.transaction())
         fail(db.lastError().text());
     try {
+        QStringList seen;
         for (;;) {
             QString table;
             in >> table;
@@ -166,24 +189,50 @@ QStringList copyInto(const QString& mdbPath, QSqlDatabase db)
                 fail(QStringLiteral("unvollständige Daten"));
             if (table.isEmpty())
                 break;
-            if (!tables().contains(table))
+            if (!tables().contains(table) || seen.contains(table))
                 fail(QStringLiteral("unerwartete Tabelle %1").arg(table));
+            seen << table;
+            quint8 state = 0;
+            in >> state;
+            if (state == quint8(JetDump::TableState::Missing)) {
+                qCWarning(lcDb) << "Jet file lacks table" << table << "- the delivered contents stay";
+                result.gaps.append({table, Gap::Kind::Missing, {}, 0, 0});
+                continue;
+            }
+            if (state == quint8(JetDump::TableState::Unreadable)) {
+                QString why;
+                in >> why;
+                qCWarning(lcDb) << "Jet table" << table << "unreadable:" << why;
+                result.gaps.append({table, Gap::Kind::Unreadable, why, 0, 0});
+                continue;
+            }
+            if (state != quint8(JetDump::TableState::Found))
+                fail(QStringLiteral("unbekannte Ausgabe des Leseprogramms"));
+            quint32 recorded = 0;
+            in >> recorded;
             const int rows = copyTable(in, db, table);
-            qCInfo(lcDb) << "Jet table" << table << rows << "rows";
-            copied << table;
+            QString stopped;
+            in >> stopped;
+            if (in.status() != QDataStream::Ok)
+                fail(QStringLiteral("unvollständige Daten der Tabelle %1").arg(table));
+            qCInfo(lcDb) << "Jet table" << table << rows << "of" << recorded << "rows";
+            result.copied << table;
+            // A file that was not closed properly may record too few rows, never too many.
+            if (qint64(rows) < qint64(recorded) || !stopped.isEmpty())
+                result.gaps.append({table, Gap::Kind::Short, stopped, qint64(recorded), rows});
         }
-        if (copied.isEmpty())
-            fail(QStringLiteral("keine der Tabellen %1 gefunden").arg(tables().join(QStringLiteral(", "))));
+        if (result.copied.isEmpty())
+            fail(QStringLiteral("keine der Tabellen %1 lesbar").arg(tables().join(QStringLiteral(", "))));
         for (const QString& t : tables())
-            if (!copied.contains(t))
-                qCWarning(lcDb) << "Jet file lacks table" << t << "- the delivered contents stay";
+            if (!seen.contains(t))
+                result.gaps.append({t, Gap::Kind::Missing, {}, 0, 0});
         if (!db.commit())
             fail(db.lastError().text());
     } catch (...) {
         db.rollback();
         throw;
     }
-    return copied;
+    return result;
 }
 
 } // namespace JetImport

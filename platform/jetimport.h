@@ -10,10 +10,30 @@ namespace JetImport {
 // The tables carried over, in the names of the SQLite schema.
 [[nodiscard]] QStringList tables();
 
+// A table that did not come over whole.
+struct Gap {
+    enum class Kind { Missing, Unreadable, Short };
+    QString table;
+    Kind kind = Kind::Missing;
+    QString reason;     // why the reader stopped or could not read it (German)
+    qint64 recorded = 0; // rows the Jet file's table definition records (Short)
+    qint64 copied = 0;   // rows carried over (Short)
+};
+
+struct Result {
+    QStringList copied; // tables carried over, wholly or in part
+    QList<Gap> gaps;
+    [[nodiscard]] bool complete() const { return gaps.isEmpty(); }
+};
+
+// "Tabelle „Makro“ fehlt", "Tabelle „ZEBU“: 2 von 5 Datensätzen übernommen", ...
+[[nodiscard]] QString describe(const Gap& gap);
+
 // Copies every table of tables() found in the Jet file into db, matching table and field names
-// without regard to case, in one transaction. A table missing in the Jet file keeps what db
-// holds. Returns the names of the tables copied. Throws VarnuError (JetImportFailed) with a
-// German description when the file cannot be read as a Jet database; db is then unchanged.
-QStringList copyInto(const QString& mdbPath, QSqlDatabase db);
+// without regard to case, in one transaction. A table missing or unreadable in the Jet file
+// keeps what db holds; it is a gap of the result, as is a table with fewer rows than its
+// definition records. Throws VarnuError (JetImportFailed) with a German description when the
+// file cannot be read as a Jet database or no table came over; db is then unchanged.
+Result copyInto(const QString& mdbPath, QSqlDatabase db);
 
 } // namespace JetImport

@@ -52,7 +52,10 @@ long long Correct16(long long value) { return value < 0 ? value + 65536 : value;
 
 long long RoundWhole(double value)
 {
-    if (!std::isfinite(value))
+    const double whole = std::nearbyint(value); // default mode rounds half to even
+    // 2^63 is exact as a double; what lies outside cannot be converted (a reply of "1e300").
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(whole) || whole >= kLimit || whole < -kLimit)
         return 0;
-    return static_cast<long long>(std::nearbyint(value)); // default mode rounds half to even
+    return static_cast<long long>(whole);
 }

@@ -13,4 +13,5 @@
 [[nodiscard]] long long Correct16(long long value);
 
 // Whole-number rounding as the classic conversion does it: halves go to the even neighbour.
+// A value without a whole-number equivalent (infinite, beyond the 64-bit range) gives 0.
 [[nodiscard]] long long RoundWhole(double value);

@@ -420,6 +420,7 @@ void Recordset::setField(const QString& name, const QVariant& value)
 
 void Recordset::Edit()
 {
+    Database::requireWritable();
     if (!d->current())
         noCurrent();
     d->cancel();
@@ -429,6 +430,7 @@ void Recordset::Edit()
 
 void Recordset::AddNew()
 {
+    Database::requireWritable();
     if (d->mode == Impl::Mode::None)
         Q_EMIT aboutToMove(); // a binding saves its edits before the record is left
     d->cancel();
@@ -497,6 +499,7 @@ bool Recordset::isEditing() const { return d->mode != Impl::Mode::None; }
 
 void Recordset::Delete()
 {
+    Database::requireWritable();
     if (!d->current())
         noCurrent();
     d->cancel();

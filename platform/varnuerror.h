@@ -14,6 +14,7 @@ struct VarnuError : std::exception {
 
 // Numbers the program tells apart.
 namespace ErrNo {
+constexpr int ObjectNotSet = 91;       // a recordset that was never opened is used
 constexpr int NoCurrentRecord = 3021;  // silent at start-up
 constexpr int PortNotFound = 8002;     // "Schnittstelle nicht vorhanden"
 constexpr int PortInUse = 8005;        // "Schnittstelle belegt"
@@ -32,6 +33,7 @@ constexpr int InvalidBookmark = 3159;
 constexpr int RecordDeleted = 3167;     // the current record was deleted meanwhile
 constexpr int ItemNotFound = 3265;      // unknown field name
 constexpr int JetImportFailed = 3343;   // a Jet varnu.mdb could not be carried over
+constexpr int JetImportIncomplete = 3344; // a Jet varnu.mdb came over with tables left out or short
 constexpr int NotOpen = 3420;           // database closed or not opened
 constexpr int TypeMismatch = 3421;      // a value that does not fit the field
 }

@@ -3,6 +3,7 @@
 
 #include "app/applog.h"
 #include "app/clsprotokoll.h"
+#include "app/databasestart.h"
 #include "app/startsequence.h"
 #include "link/link.h"
 #include "link/ui/opencom.h"
@@ -32,9 +33,22 @@ const QString kZebuQuery = QStringLiteral("select * from ZEBU Order by Adresse")
 Recordset& need(Recordset* rs)
 {
     if (!rs)
-        throw VarnuError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        throw VarnuError(ErrNo::ObjectNotSet, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
     return *rs;
 }
+
+// The start-up's questions about a damaged database, as message boxes.
+class DatabaseQuestions : public DatabaseStartHost {
+public:
+    bool askSetAside(const QString& text) override { return ask(text); }
+    bool askTakeIncomplete(const QString& text) override { return ask(text); }
+
+private:
+    static bool ask(const QString& text)
+    {
+        return Dialogs::MsgBox(text, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) == Dialogs::Answer::Yes;
+    }
+};
 
 void forEachRecord(Recordset* rs, const std::function<void(Recordset&)>& f)
 {
@@ -56,6 +70,10 @@ void frmhaupt::Form_Load(const QStringList& arguments)
 {
     m_log = std::make_unique<clsProtokoll>();
     StartSequence seq(*m_log, [](const QString& message) { Dialogs::MsgBox(message); });
+    // Without a database every later step fails for that one reason, which was told already.
+    seq.stopWhen([this] { return m_quitAtStart; }).quietWhen([](int number) {
+        return !Database::isOpen() && (number == ErrNo::NotOpen || number == ErrNo::ObjectNotSet);
+    });
     using namespace Variablen;
     const auto field = [](Recordset* rs, const char* name) { return need(rs).Field(QString::fromLatin1(name)); };
     const auto combo = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
@@ -79,7 +97,10 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("frmhaupt.load : Beginn Programmstart", [] { bProgInit = true; })
         .step({}, [this] { setWindowTitle(Dialogs::productName()); })
         .then([] { bZeichnungGeaendert = false; })
-        .step(QString::fromUtf8("öffnen der DB-Tabellen"), [] { Database::open(); })
+        .step(QString::fromUtf8("öffnen der DB-Tabellen"), [this] {
+            DatabaseQuestions questions;
+            m_quitAtStart = StartDatabase::open(questions) == DatabaseStart::Quit;
+        })
         .step("Tabelle default", [this] { m_default = new Recordset("Default", this); })
         .step("Tabelle Optionen", [this] { m_optionen = new Recordset("Optionen", this); })
         .step(QString::fromUtf8("Tabelle ZEBU für Bus"), [this] { m_zebu = new Recordset("ZEBU", this); })
@@ -168,15 +189,20 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step({}, [this, field] {
             if (!yes(field(m_optionen, "FirstRun")))
                 return;
-            m_optionen->Edit();
-            m_optionen->setField("FirstRun", 0);
-            m_optionen->Update();
+            // A write-protected database was reported once; the first start's pages still show.
+            if (!Database::isReadOnly()) {
+                m_optionen->Edit();
+                m_optionen->setField("FirstRun", 0);
+                m_optionen->Update();
+            }
             cmdTab->setCurrentIndex(8);
             cmdTab->setCurrentIndex(0);
         })
         .step("Progstart Ende");
     seq.run();
     m_loaded = true;
+    if (m_quitAtStart)
+        qCWarning(lcApp) << "start-up ended at the user's choice";
 }
 
 void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source)

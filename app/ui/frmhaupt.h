@@ -106,6 +106,10 @@ public:
     Recordset* rsAT() const { return m_at; }
     Recordset* rsZebu() const { return m_zebu; }
 
+    // The user chose to end Varnu during the load (a broken database kept, a carry-over
+    // declined): the window is not to be shown.
+    bool quitAtStart() const { return m_quitAtStart; }
+
     DrawingEditorHooks& editor() { return m_editor; }
     StartupWork& startup() { return m_startup; }
     bool sofortSenden() const;
@@ -165,5 +169,6 @@ private:
     Recordset* m_schnittstelle = nullptr; // the profiles, while no page binds ctlComData
     std::optional<i18n::LanguageChoice> m_chosenLanguage; // chosen in this run, stored or not
     bool m_loaded = false;
+    bool m_quitAtStart = false; // the user chose to end Varnu during the load
     bool m_unloaded = false;
 };

@@ -39,6 +39,12 @@ void frmStart::Form_Activate()
     QCoreApplication::processEvents(); // let the splash draw before the long load
     m_main = new frmhaupt(m_arguments);
     m_main->setAttribute(Qt::WA_DeleteOnClose);
+    if (m_main->quitAtStart()) {
+        m_main->close(); // deletes it
+        m_main = nullptr;
+        QCoreApplication::exit(0);
+        return;
+    }
     QPointer<frmStart> self(this);
     m_main->registerWindow(QStringLiteral("frmStart"), [self] {
         if (self)

@@ -1,12 +1,20 @@
 #include "translators.h"
 
+#include "app/translations.h"
+
 #include "i18n/languageoption.h"
 #include "i18n/ui/uilanguage.h"
 #include "platform/database.h"
 
 #include <QDir>
 
-void installTranslators(i18n::Language language) { i18n::UiLanguage::apply(language); }
+void installTranslators(i18n::Language language)
+{
+    // Qt's own dialogs (buttons, the file dialog) follow the program's language.
+    installQtTranslations(language == i18n::Language::English ? QLocale(QLocale::English)
+                                                              : QLocale(QLocale::German, QLocale::Germany));
+    i18n::UiLanguage::apply(language);
+}
 
 i18n::Language startLanguage()
 {

@@ -22,6 +22,7 @@
 #include "link/reopen.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
+#include "platform/database.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
 #include "platform/ui/datacontrol.h"
@@ -322,7 +323,14 @@ void frmRS485::cmdZebuUebernehmen_Click()
 
 void frmRS485::cmdClearZebuData_Click()
 {
-    // An empty table or a database error ends the clear silently.
+    // An empty table or a database error ends the clear silently; a write-protected
+    // database is told, since the list would stay full for no visible reason.
+    try {
+        Database::requireWritable();
+    } catch (const VarnuError& e) {
+        Dialogs::MsgBox(e.description, Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        return;
+    }
     ZebuRegistry::ClearAll();
     ctlZebuData->refresh();
     fillZebuListe();

@@ -553,6 +553,9 @@ void MakroPage::NewMakro()
         MakroTabelle::NewMakro(view(), *this);
     } catch (const VarnuError& e) {
         qCWarning(lcMacros) << "NewMakro:" << e.description; // toolbar actions end without a message
+        // ... except where nothing can ever be added: the user must learn why.
+        if (e.number == ErrNo::DatabaseReadOnly)
+            Dialogs::MsgBox(e.description + QStringLiteral(" / NewMakro"));
     }
 }
 
@@ -605,6 +608,8 @@ void MakroPage::toolbarLoeschen()
         }
     } catch (const VarnuError& e) {
         qCWarning(lcMacros) << "löschen:" << e.description;
+        if (e.number == ErrNo::DatabaseReadOnly)
+            Dialogs::MsgBox(e.description + QStringLiteral(" / DeleteMakro"));
     }
     if (geloescht)
         chkMakroTyp_Click(selectedFilter());

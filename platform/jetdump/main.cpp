@@ -1,6 +1,8 @@
 // varnu-jetdump <file.mdb> <table>...: reads the named tables of a Jet database with libmdb
 // and writes them as a JetDump stream to standard output. A program of its own because libmdb
 // can crash on a damaged file; Varnu then reports the file instead of going down with it.
+// What can be checked in the raw pages is checked before libmdb sees them (jetcheck.h).
+#include "jetcheck.h"
 #include "jetdump.h"
 
 #include <QByteArray>
@@ -73,21 +75,44 @@ QVariant value(MdbHandle* mdb, const MdbColumn* col, const MdbField& field)
     }
 }
 
-void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, const QString& name, QDataStream& out)
+JetCheck::Format formatOf(const MdbHandle* mdb)
 {
+    JetCheck::Format f;
+    f.pageSize = int(mdb->fmt->pg_size);
+    f.rowCountOffset = mdb->fmt->row_count_offset;
+    f.numRowsOffset = mdb->fmt->tab_num_rows_offset;
+    f.usageMapOffset = mdb->fmt->tab_usage_map_offset;
+    f.freeMapOffset = mdb->fmt->tab_free_map_offset;
+    return f;
+}
+
+void unreadable(QDataStream& out, const QString& name, const QString& why)
+{
+    out << name << quint8(JetDump::TableState::Unreadable) << why;
+}
+
+// One table into the stream. A table that cannot be read is told as such; the others are
+// still read.
+void dumpTable(MdbHandle* mdb, QByteArrayView file, MdbCatalogEntry* entry, const QString& name, QDataStream& out)
+{
+    const JetCheck::Format format = formatOf(mdb);
+    const quint32 tdef = quint32(entry->table_pg);
+    if (const QString why = JetCheck::tableProblem(file, format, tdef); !why.isEmpty())
+        return unreadable(out, name, why);
     std::unique_ptr<MdbTableDef, TableFreer> def(mdb_read_table(entry));
     if (!def)
-        throw Failure{QStringLiteral("Tabelle %1 nicht lesbar").arg(name)};
+        return unreadable(out, name, QStringLiteral("Tabellenbeschreibung nicht lesbar"));
     if (!mdb_read_columns(def.get()))
-        throw Failure{QStringLiteral("Felder der Tabelle %1 nicht lesbar").arg(name)};
+        return unreadable(out, name, QStringLiteral("Felder nicht lesbar"));
     QStringList fields;
     for (unsigned i = 0; i < def->num_cols; ++i)
         fields << QString::fromUtf8(static_cast<MdbColumn*>(g_ptr_array_index(def->columns, i))->name);
-    out << name << fields;
+    out << name << quint8(JetDump::TableState::Found) << JetCheck::recordedRows(file, format, tdef) << fields;
 
     std::vector<MdbField> cracked(def->num_cols);
     std::vector<const MdbField*> byColumn(def->num_cols);
     int row = 0;
+    QString stopped;
     mdb_rewind_table(def.get());
     while (mdb_fetch_row(def.get())) {
         ++row;
@@ -96,8 +121,10 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, const QString& name, QDat
         int rowStart = 0;
         size_t rowSize = 0;
         if (mdb_find_row(mdb, int(def->cur_row) - 1, &rowStart, &rowSize) != 0 ||
-            mdb_crack_row(def.get(), rowStart & 0x1fff, rowSize, cracked.data()) < 0)
-            throw Failure{QStringLiteral("Datensatz %1 der Tabelle %2 nicht lesbar").arg(row).arg(name)};
+            mdb_crack_row(def.get(), rowStart & 0x1fff, rowSize, cracked.data()) < 0) {
+            stopped = QStringLiteral("Datensatz %1 nicht lesbar").arg(row);
+            break;
+        }
         std::fill(byColumn.begin(), byColumn.end(), nullptr);
         for (const MdbField& f : cracked)
             if (f.colnum >= 0 && unsigned(f.colnum) < def->num_cols)
@@ -109,7 +136,7 @@ void dumpTable(MdbHandle* mdb, MdbCatalogEntry* entry, const QString& name, QDat
         }
         out << true << values;
     }
-    out << false;
+    out << false << stopped;
 }
 
 } // namespace
@@ -125,9 +152,17 @@ int main(int argc, char** argv)
         return JetDump::kFailed;
     }
     try {
+        QFile input(QString::fromLocal8Bit(argv[1]));
+        if (!input.open(QIODevice::ReadOnly))
+            throw Failure{QStringLiteral("Datei nicht lesbar")};
+        const QByteArray file = input.readAll();
+        input.close();
         std::unique_ptr<MdbHandle, MdbCloser> mdb(mdb_open(argv[1], MDB_NOFLAGS));
         if (!mdb)
             throw Failure{QStringLiteral("keine Jet-Datenbank")};
+        // The catalog is itself a table (MSysObjects, defined on page 2).
+        if (const QString why = JetCheck::tableProblem(file, formatOf(mdb.get()), 2); !why.isEmpty())
+            throw Failure{QStringLiteral("Inhaltsverzeichnis der Jet-Datenbank nicht lesbar (%1)").arg(why)};
         if (!mdb_read_catalog(mdb.get(), MDB_TABLE))
             throw Failure{QStringLiteral("Inhaltsverzeichnis der Jet-Datenbank nicht lesbar")};
         QHash<QString, MdbCatalogEntry*> byLower;
@@ -144,7 +179,9 @@ int main(int argc, char** argv)
         for (int i = 2; i < argc; ++i) {
             const QString wanted = QString::fromUtf8(argv[i]);
             if (MdbCatalogEntry* e = byLower.value(wanted.toLower()))
-                dumpTable(mdb.get(), e, wanted, out);
+                dumpTable(mdb.get(), file, e, wanted, out);
+            else
+                out << wanted << quint8(JetDump::TableState::Missing);
         }
         out << QString();
 

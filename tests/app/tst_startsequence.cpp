@@ -67,6 +67,31 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{"eins", "Datei nicht gefunden", "zwei", "Kein aktueller Datensatz.", "vier",
                                      "kaputt", QString::fromLatin1("f\xfcnf")}));
     }
+
+    // A start without a database: its consequences are logged, not shown; a quit ends the load.
+    void quietFailuresAndAStop()
+    {
+        QTemporaryDir dir;
+        clsProtokoll log;
+        log.setDateiname(dir.filePath("Startlog.txt"));
+        log.setAktiv(true);
+        QStringList reports;
+        QStringList ran;
+        bool quit = false;
+        StartSequence seq(log, [&](const QString& m) { reports << m; });
+        seq.stopWhen([&] { return quit; }).quietWhen([](int n) { return n == ErrNo::NotOpen; });
+        seq.step("eins", [&] { ran << "1"; throw VarnuError(ErrNo::DatabaseCorrupt, "beschädigt"); })
+            .step("zwei", [&] { ran << "2"; throw VarnuError(ErrNo::NotOpen, "nicht geöffnet"); })
+            .step("drei", [&] {
+                ran << "3";
+                quit = true;
+            })
+            .then([&] { ran << "3b"; }) // the step in progress still ends
+            .step("vier", [&] { ran << "4"; });
+        QCOMPARE(seq.run(), (QStringList{"beschädigt", "nicht geöffnet"}));
+        QCOMPARE(ran, (QStringList{"1", "2", "3", "3b"}));
+        QCOMPARE(reports, QStringList{"beschädigt / FormLoad"});
+    }
 };
 
 QTEST_APPLESS_MAIN(tst_startsequence)

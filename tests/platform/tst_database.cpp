@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "platform/database.h"
@@ -205,32 +206,53 @@ private Q_SLOTS:
         }
     }
 
+    void writeProtectedFileOpensForReadingOnly_data()
+    {
+        QTest::addColumn<bool>("folder"); // the folder is protected, not the file
+        QTest::addColumn<QString>("told");
+        QTest::newRow("file") << false << QString::fromUtf8("Die Datenbank %1 ist schreibgeschützt");
+        QTest::newRow("folder") << true << QString::fromUtf8("Der Datenordner %1 ist schreibgeschützt");
+    }
     void writeProtectedFileOpensForReadingOnly()
     {
+        QFETCH(bool, folder);
+        QFETCH(QString, told);
         Database::open();
         Database::close();
-        QVERIFY(QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        const auto readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+        if (folder)
+            QVERIFY(QFile::setPermissions(m_home->path(), readOnly | QFile::ExeOwner));
+        else
+            QVERIFY(QFile::setPermissions(dbPath(), readOnly));
+        const auto restore = qScopeGuard([this] {
+            QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        });
         const QByteArray before = fileHash(dbPath());
         try {
             Database::open();
             QFAIL("no report for a write-protected database");
         } catch (const VarnuError& e) {
             QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
-            QVERIFY2(e.description.contains(QString::fromUtf8("schreibgeschützt")), qPrintable(e.description));
+            const QString expected = told.arg(QDir::toNativeSeparators(folder ? m_home->path() : dbPath()));
+            QVERIFY2(e.description.startsWith(expected), qPrintable(e.description));
         }
         QVERIFY(Database::isOpen());
         QVERIFY(Database::isReadOnly());
         Recordset def("Default");
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
-        def.Edit();
-        def.setField("displayx", "320");
-        try {
-            def.Update();
-            QFAIL("a write into a write-protected database");
-        } catch (const VarnuError& e) {
-            QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
+        // Every kind of write says why it cannot be done, before it starts.
+        const QList<std::function<void()>> writes{[&def] { def.Edit(); }, [&def] { def.AddNew(); },
+                                                  [&def] { def.Delete(); }, [] { Database::requireWritable(); }};
+        for (const auto& write : writes) {
+            try {
+                write();
+                QFAIL("a write into a write-protected database");
+            } catch (const VarnuError& e) {
+                QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
+                QVERIFY2(e.description.contains(QString::fromUtf8("schreibgeschützt")), qPrintable(e.description));
+            }
+            QVERIFY(!def.isEditing());
         }
-        def.CancelUpdate();
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
         Database::close();
         QCOMPARE(fileHash(dbPath()), before);

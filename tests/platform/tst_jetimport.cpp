@@ -11,6 +11,8 @@
 namespace {
 
 const QString kFixture = QStringLiteral(VARNU_TEST_FIXTURES "/legacy-varnu.mdb");
+// Makro's data page lost, ZEBU's catalog entry renamed, Default's page map pointer wild.
+const QString kDamaged = QStringLiteral(VARNU_TEST_FIXTURES "/damaged-varnu.mdb");
 
 QByteArray fileHash(const QString& path)
 {
@@ -20,11 +22,14 @@ QByteArray fileHash(const QString& path)
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
 }
 
-QByteArray fixtureBytes()
+QByteArray fileBytes(const QString& path)
 {
-    QFile f(kFixture);
+    QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+QByteArray fixtureBytes() { return fileBytes(kFixture); }
+
+constexpr int kPage = 4096;
 
 } // namespace
 
@@ -171,10 +176,6 @@ private Q_SLOTS:
         QByteArray catalogGone = good;
         catalogGone.replace(2 * 4096, 4096, QByteArray(4096, '\0'));
         QTest::newRow("catalog page zeroed") << catalogGone;
-        // One damaged byte in a table definition page makes libmdb itself crash.
-        QByteArray crashing = good;
-        crashing[98359] = char(212);
-        QTest::newRow("reader crashes") << crashing;
     }
     void damagedJetFileGivesAFreshDatabase()
     {
@@ -210,6 +211,87 @@ private Q_SLOTS:
         Database::open();
         QCOMPARE(Recordset("Makro").RecordCount(), 1);
         QCOMPARE(fileHash(home("varnu.mdb")), before);
+    }
+
+    // A table that does not come over whole is named; the user decides whether to go on.
+    void damagedTablesAreNamed_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("named");  // parts of the message
+        QTest::addColumn<QStringList>("missing"); // tables that keep the delivered contents
+        const QByteArray good = fixtureBytes();
+        QTest::newRow("damaged fixture") << fileBytes(kDamaged)
+                                         << QStringList{QString::fromUtf8("Tabelle „Makro“: 0 von 8 Datensätzen"),
+                                                        QString::fromUtf8("Tabelle „ZEBU“ fehlt"),
+                                                        QString::fromUtf8("Tabelle „Default“ ist nicht lesbar")}
+                                         << QStringList{"Default", "ZEBU"};
+        // The page map pointer of Default names a row its page lacks: libmdb read through a
+        // null pointer there; the reader now stops on it before libmdb is asked.
+        QByteArray wildMap = good;
+        wildMap[24 * kPage + 55] = char(212);
+        QTest::newRow("wild page map pointer")
+            << wildMap << QStringList{QString::fromUtf8("Tabelle „Default“ ist nicht lesbar")} << QStringList{"Default"};
+        QByteArray lostPage = good;
+        lostPage.replace(45 * kPage, kPage, QByteArray(kPage, '\0'));
+        QTest::newRow("data page lost")
+            << lostPage << QStringList{QString::fromUtf8("Tabelle „ZEBU“: 0 von 3 Datensätzen")} << QStringList{};
+        QByteArray tableGone = good;
+        tableGone[59552] = 'b'; // the catalog names it "Mbkro"
+        QTest::newRow("table missing")
+            << tableGone << QStringList{QString::fromUtf8("Tabelle „Makro“ fehlt")} << QStringList{"Makro"};
+    }
+    void damagedTablesAreNamed()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, named);
+        QFETCH(QStringList, missing);
+        placeJetFile("varnu.mdb", bytes);
+        const QByteArray before = fileHash(home("varnu.mdb"));
+
+        // Declined: nothing is created, the next start asks again.
+        QStringList asked;
+        const auto decline = [&asked](const QString& text) {
+            asked << text;
+            return false;
+        };
+        try {
+            Database::open({}, decline);
+            QFAIL("a declined carry-over opened a database");
+        } catch (const VarnuError& e) {
+            QCOMPARE(e.number, ErrNo::JetImportIncomplete);
+        }
+        QCOMPARE(asked.size(), 1);
+        for (const QString& part : named)
+            QVERIFY2(asked.first().contains(part), qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains("varnu.mdb"), qPrintable(asked.first()));
+        QVERIFY(!Database::isOpen());
+        QVERIFY(!QFile::exists(home("varnu.db")));
+        QVERIFY(!QFile::exists(home("varnu.db.neu")));
+        QCOMPARE(fileHash(home("varnu.mdb")), before);
+
+        // Accepted: what could be read is there, the rest as delivered.
+        Database::open({}, [](const QString&) { return true; });
+        QVERIFY(Database::isOpen());
+        QCOMPARE(fileHash(home("varnu.mdb")), before);
+        QCOMPARE(Recordset("Optionen").Field("BMPinPixelabVer").toDouble(), 90500.0);
+        QCOMPARE(Recordset("Default").Field("schnittstelle").toInt(), missing.contains("Default") ? 1 : 2);
+        const bool zebuWhole = !named.join(' ').contains(QString::fromUtf8("„ZEBU“"));
+        QCOMPARE(Recordset("ZEBU").RecordCount(), zebuWhole ? 3 : 0);
+        const bool makroWhole = !named.join(' ').contains(QString::fromUtf8("„Makro“"));
+        QCOMPARE(Recordset("Makro").RecordCount(), makroWhole ? 8 : 0);
+        Database::close();
+
+        // Without anybody to ask, the carry-over is taken and told afterwards.
+        QVERIFY(QFile::remove(home("varnu.db")));
+        try {
+            Database::open();
+            QFAIL("an incomplete carry-over went unreported");
+        } catch (const VarnuError& e) {
+            QCOMPARE(e.number, ErrNo::JetImportIncomplete);
+            for (const QString& part : named)
+                QVERIFY2(e.description.contains(part), qPrintable(e.description));
+        }
+        QVERIFY(Database::isOpen());
     }
 };
 

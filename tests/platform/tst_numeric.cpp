@@ -46,6 +46,10 @@ private Q_SLOTS:
         QTest::newRow("half to even down") << 2.5 << 2LL;
         QTest::newRow("half to even up") << 3.5 << 4LL;
         QTest::newRow("negative half") << -2.5 << -2LL;
+        // A received "1e300" once converted out of range (undefined behaviour, found by fuzzing).
+        QTest::newRow("far above the range") << 1e300 << 0LL;
+        QTest::newRow("far below the range") << -8.4e20 << 0LL;
+        QTest::newRow("largest exact") << 9007199254740992.0 << 9007199254740992LL;
     }
     void roundWhole()
     {

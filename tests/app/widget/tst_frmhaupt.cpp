@@ -1,5 +1,6 @@
 // The real main window against the test's own empty data directory.
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
@@ -448,6 +449,19 @@ private Q_SLOTS:
         QCOMPARE(m_boxes->texts().size(), 1);
     }
 
+    // The about box used to outlive the window's own part and call into it (ASan/UBSan).
+    void windowGoesWhileTheAboutBoxShows()
+    {
+        QPointer<About> box;
+        {
+            frmhaupt w({"varnu"});
+            w.menuAction("mnuHilfe_about")->trigger();
+            box = w.aboutBox();
+            QVERIFY(box);
+        }
+        QVERIFY(!box);
+    }
+
     void aboutBoxClosesByItself()
     {
         frmhaupt w({"varnu"});
@@ -516,23 +530,139 @@ private Q_SLOTS:
         QTRY_VERIFY(!main); // deleted on close
     }
 
-    void corruptDatabaseStillComesUp()
+    // A broken varnu.db gives one question: set it aside and start afresh, or quit.
+    void brokenDatabaseGivesOneQuestion_data()
+    {
+        QTest::addColumn<bool>("setAside");
+        QTest::newRow("set aside, fresh database") << true;
+        QTest::newRow("quit") << false;
+    }
+    void brokenDatabaseGivesOneQuestion()
+    {
+        QFETCH(bool, setAside);
+        const QDir home(Database::dataDirectory());
+        const QByteArray broken(4096, 'x');
+        {
+            QFile f(home.filePath("varnu.db"));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(broken);
+        }
+        m_boxes->queue(setAside ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        frmhaupt w({"varnu", "test"});
+        QCOMPARE(m_boxes->texts().size(), 1);
+        const QString question = m_boxes->texts().first();
+        QVERIFY2(question.contains(QDir::toNativeSeparators(home.filePath("varnu.db"))), qPrintable(question));
+        QVERIFY2(question.contains(QString::fromUtf8("beschädigt")), qPrintable(question));
+        QCOMPARE(m_boxes->requests().first().buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(w.quitAtStart(), !setAside);
+
+        const QStringList aside = home.entryList({"varnu-defekt-*.db"}, QDir::Files);
+        const auto bytesOf = [&home](const QString& name) {
+            QFile f(home.filePath(name));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        const QStringList log = logTexts();
+        if (setAside) {
+            // The broken file is kept under its new name; the program works on a fresh one.
+            QCOMPARE(aside.size(), 1);
+            QVERIFY2(question.contains(aside.first()), qPrintable(question));
+            QCOMPARE(bytesOf(aside.first()), broken);
+            QVERIFY(Database::isOpen());
+            QCOMPARE(Recordset("Default").Field("displayx").toString(), QString("240"));
+            QCOMPARE(log.last(), QString("Progstart Ende"));
+        } else {
+            QVERIFY(aside.isEmpty());
+            QCOMPARE(bytesOf("varnu.db"), broken);
+            QVERIFY(!Database::isOpen());
+            QVERIFY(!log.contains("Tabelle default")); // the load ended at the open
+        }
+        QCOMPARE(m_boxes->texts().size(), 1);
+    }
+
+    // Quitting at the question: the main window never shows and goes away.
+    void splashEndsWhenTheUserQuitsAtTheQuestion()
     {
         {
             QFile f(QDir(Database::dataDirectory()).filePath("varnu.db"));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QByteArray(4096, 'x'));
         }
-        frmhaupt w({"varnu", "test"});
-        QVERIFY(!m_boxes->texts().isEmpty());
-        QVERIFY(m_boxes->texts().first().endsWith(" / FormLoad"));
-        QCOMPARE(w.cmdTab->count(), 9);
-        const QStringList log = logTexts();
-        QCOMPARE(log.first(), QString("VARNU Version : 1.4.7"));
-        QCOMPARE(log.last(), QString("Progstart Ende"));
-        QVERIFY(log.size() > startupLines().size()); // the failures are logged too
-        w.show();
-        QTRY_VERIFY(!Variablen::bProgInit);
+        m_boxes->queue(Dialogs::Answer::No);
+        frmStart start({"varnu"});
+        start.show();
+        QTRY_COMPARE(m_boxes->texts().size(), 1);
+        QVERIFY(!start.mainWindow());
+        const auto mainWindows = [] {
+            int n = 0;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                n += qobject_cast<frmhaupt*>(w) ? 1 : 0;
+            return n;
+        };
+        QTRY_COMPARE(mainWindows(), 0);
+        QVERIFY(!Database::isOpen());
+    }
+
+    // A Jet file that comes over only in part is one question naming each table.
+    void incompleteCarryOverIsOneQuestion_data()
+    {
+        QTest::addColumn<bool>("take");
+        QTest::newRow("go on with what came over") << true;
+        QTest::newRow("quit") << false;
+    }
+    void incompleteCarryOverIsOneQuestion()
+    {
+        QFETCH(bool, take);
+        const QDir home(Database::dataDirectory());
+        QVERIFY(QFile::copy(VARNU_TEST_FIXTURES "/damaged-varnu.mdb", home.filePath("varnu.mdb")));
+        m_boxes->queue(take ? Dialogs::Answer::Yes : Dialogs::Answer::No);
+        frmhaupt w({"varnu"});
+        QCOMPARE(m_boxes->texts().size(), 1);
+        const QString question = m_boxes->texts().first();
+        for (const char* table : {"„Makro“: 0 von 8", "„ZEBU“ fehlt", "„Default“ ist nicht lesbar"})
+            QVERIFY2(question.contains(QString::fromUtf8(table)), qPrintable(question));
+        QCOMPARE(m_boxes->requests().first().buttons, Dialogs::Buttons::YesNo);
+        QCOMPARE(w.quitAtStart(), !take);
+        QCOMPARE(QFile::exists(home.filePath("varnu.db")), take);
+        if (take) {
+            QCOMPARE(w.rsMakro()->RecordCount(), 0);
+            QCOMPARE(Recordset("Schnittstelle").RecordCount(), 2);
+        }
+    }
+
+    // A data folder that cannot take a database is told once, as what it is.
+    void unusableDataFolderIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("isFile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read-only folder") << false << QString::fromUtf8("ist schreibgeschützt");
+        QTest::newRow("a file") << true << QString::fromUtf8("ist eine Datei");
+    }
+    void unusableDataFolderIsToldOnce()
+    {
+        QFETCH(bool, isFile);
+        QFETCH(QString, told);
+        QTemporaryDir outer;
+        const QString folder = outer.filePath("daten");
+        if (isFile) {
+            QFile f(folder);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else {
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        }
+        const QByteArray home = qgetenv("VARNU_HOME");
+        qputenv("VARNU_HOME", folder.toUtf8());
+        {
+            frmhaupt w({"varnu"});
+            qputenv("VARNU_HOME", home);
+            QCOMPARE(m_boxes->texts().size(), 1);
+            const QString text = m_boxes->texts().first();
+            QVERIFY2(text.contains(told) && text.contains(QDir::toNativeSeparators(folder)), qPrintable(text));
+            QVERIFY2(!text.contains("varnu.db.neu"), qPrintable(text));
+            QCOMPARE(w.cmdTab->count(), 9);
+            QVERIFY(!Database::isOpen());
+        }
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QRadioButton>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "macros/ui/makropage.h"
 #include "platform/database.h"
 #include "platform/ui/dialogs.h"
+#include "platform/varnuerror.h"
 #include "tests/macros/pagecontrols.h"
 #include "tests/support/scopeddialogs.h"
 
@@ -377,6 +379,63 @@ private Q_SLOTS:
         text->setTextCursor(c);
         page->cmdInsertESC_Click();
         QCOMPARE(text->toPlainText(), QStringLiteral("<ESC><ESC>CD"));
+    }
+
+    // With a write-protected database every write of the page says so and changes nothing.
+    void writeProtectedDatabaseIsToldOnEveryWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("neu") << "neu";
+        QTest::newRow("aktualisieren, no current record") << "aktualisieren";
+        QTest::newRow("aktualisieren, current record") << "aktualisieren current";
+        QTest::newRow("speichern") << "speichern";
+        QTest::newRow("löschen") << "loeschen";
+        QTest::newRow("rename in the list") << "rename";
+    }
+    void writeProtectedDatabaseIsToldOnEveryWrite()
+    {
+        QFETCH(QString, action);
+        const QString file = Database::filePath();
+        delete page;
+        page = nullptr;
+        Database::close();
+        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const auto restore = qScopeGuard([file] {
+            Database::close();
+            QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            Database::open();
+        });
+        try {
+            Database::open();
+        } catch (const VarnuError& e) {
+            QCOMPARE(e.number, ErrNo::DatabaseReadOnly);
+        }
+        QVERIFY(Database::isReadOnly());
+        page = new MakroPage;
+        page->FillMakroliste();
+        page->show();
+
+        if (action == "aktualisieren current" || action == "speichern")
+            click(QStringLiteral("Autostart"));
+        ScopedDialogs boxes;
+        if (action == "neu") {
+            page->toolbarNeu();
+        } else if (action.startsWith("aktualisieren")) {
+            w<QLineEdit>(QStringLiteral("txtMakroBez"))->setText(QStringLiteral("Neu"));
+            w<QPushButton>(QStringLiteral("cmdMakroUpdate"))->click();
+        } else if (action == "speichern") {
+            page->toolbarSpeichern();
+        } else if (action == "loeschen") {
+            entry(QStringLiteral("Autostart"))->setCheckState(0, Qt::Checked);
+            page->toolbarLoeschen();
+        } else {
+            entry(QStringLiteral("Autostart"))->setText(0, QStringLiteral("Umbenannt"));
+        }
+        QVERIFY(!boxes.texts().isEmpty());
+        QVERIFY2(boxes.texts().last().contains(QString::fromUtf8("schreibgeschützt")), qPrintable(boxes.texts().join('|')));
+        QCOMPARE(readTable().size(), gFixture.size());
+        QVERIFY(names().contains(QStringLiteral("Autostart")));
+        QCOMPARE(listNames(), names());
     }
 
     void toolbarNewAddsABlankEntry()
