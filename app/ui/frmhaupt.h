@@ -153,4 +153,5 @@ private:
     Recordset* m_schnittstelle = nullptr; // the profiles, while no page binds ctlComData
     bool m_loaded = false;
     bool m_unloaded = false;
+    bool m_quitAfterClose = false; // "Beenden": the program ends with the window
 };

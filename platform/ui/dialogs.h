@@ -46,6 +46,19 @@ QString SaveFileName(const QString& filter, const QString& title = {}, const QSt
 // A save box whose caller needs to know which filter entry was chosen.
 FileChoice SaveFile(const QString& filter, const QString& title = {}, const QString& dir = {});
 
+// While a Hush lives, and once the program is asked to close, no box is shown: each answers
+// at once as its safe choice would (OK, No for Yes/No, Cancel where offered; no text, no file)
+// and is not recorded. A failing operation that is ending for a reason told elsewhere (the
+// port has gone) stays quiet so.
+class Hush {
+public:
+    Hush();
+    ~Hush();
+    Hush(const Hush&) = delete;
+    Hush& operator=(const Hush&) = delete;
+};
+[[nodiscard]] bool hushed();
+
 // Test hook. While a responder is installed no box is shown; it answers instead.
 using Responder = std::function<Reply(const Request&)>;
 void setResponder(Responder responder);
