@@ -295,8 +295,11 @@ bool SendCommandPassingOn(QByteArray& cmd, const std::function<void(const QByteA
         QTimer& t = Link::instance().tmrTimeout();
         Variablen::bTimeout = false;
         char answer = 0;
+        QByteArray other; // what came instead, for the error text when no answer comes
         while (!answer && !closing()) {
             QByteArray bytes = takeWaiting();
+            if (other.isEmpty())
+                other = bytes.left(1);
             for (qsizetype i = 0; i < bytes.size(); ++i) {
                 if (bytes.at(i) == Ack || bytes.at(i) == Nak) {
                     answer = bytes.at(i);
@@ -320,7 +323,14 @@ bool SendCommandPassingOn(QByteArray& cmd, const std::function<void(const QByteA
             cmd = ClosingText;
             return true;
         }
-        cmd = answer == Ack ? QByteArray() : answer == Nak ? QByteArray("EE/Flash") : QByteArray("keine Reaktion");
+        if (answer == Ack)
+            cmd.clear();
+        else if (answer == Nak)
+            cmd = "EE/Flash";
+        else if (!other.isEmpty() && other.at(0) != Ack && other.at(0) != Nak)
+            cmd = "unknown " + QByteArray::number(uchar(other.at(0)));
+        else
+            cmd = "keine Reaktion";
         return answer != Ack;
     } catch (const VarnuError& e) {
         qCWarning(lcLink) << "SendCommandPassingOn:" << e.number << e.description;

@@ -19,7 +19,8 @@ bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck);
 // interface passing data on): writes cmd as SendCommand does and waits for ACK or NAK, and
 // every other byte that arrives, before or after the acknowledgement, goes to passOn as it
 // comes instead of being discarded or taken for the answer. Result and error text as with
-// SendCommand; "keine Reaktion" when no ACK or NAK came before tmrTimeout ran out.
+// SendCommand; when no ACK or NAK came before tmrTimeout ran out, "unknown <code>" of the first
+// other byte that came instead, or "keine Reaktion" when nothing came.
 bool SendCommandPassingOn(QByteArray& cmd, const std::function<void(const QByteArray&)>& passOn);
 
 // Sends ESC + query, returns the reply without echo and ";" or "TimeOut".
