@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QList>
+#include <QPointer>
 #include <QTimer>
 #include <utility>
 
@@ -43,13 +44,24 @@ Activity::~Activity()
 
 bool active() { return g_active > 0; }
 
+Notifier* notifier()
+{
+    static QPointer<Notifier> n;
+    if (!n)
+        n = new Notifier(QCoreApplication::instance());
+    return n;
+}
+
 void request(std::function<void()> close)
 {
+    const bool first = !g_requested;
     g_requested = true;
     if (!g_close)
         g_close = std::move(close);
     if (g_active == 0)
         schedule();
+    if (first)
+        Q_EMIT notifier()->requested();
 }
 
 bool requested() { return g_requested; }

@@ -2,6 +2,7 @@
 // Closing the program while a terminal exchange or a message box is still on the stack: the
 // close waits until they have unwound. Meanwhile every wait ends at once as failed, loops stop
 // at their next check, no new box is shown, and the close then runs from the event loop.
+#include <QObject>
 #include <functional>
 
 namespace CloseRequest {
@@ -31,5 +32,16 @@ void whenIdle(std::function<void()> fn);
 
 // The windows are gone: a later start (tests) begins without a request.
 void reset();
+
+// Signals the first request, for a wait of its own (a local QEventLoop) to end at once:
+//   QObject::connect(CloseRequest::notifier(), &CloseRequest::Notifier::requested, &loop, &QEventLoop::quit);
+class Notifier : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+Q_SIGNALS:
+    void requested();
+};
+[[nodiscard]] Notifier* notifier();
 
 } // namespace CloseRequest
