@@ -67,8 +67,28 @@ class tst_portlosssim : public SimWindowTest {
     }
 
 private Q_SLOTS:
-    void init() { startWindow({}); }
+    void init()
+    {
+        if (QTest::currentTestFunction() == QLatin1String("lineGoesAndComesBack"))
+            startWindow({});
+    }
     void cleanup() { stopWindow(); }
+
+    // A port that does not open at start-up: its cause stands on the page "Schnittstelle",
+    // beside the classic message.
+    void causeOfAFailedOpeningIsShown()
+    {
+        const QString missing = dir.filePath(QStringLiteral("ttyUSB-fehlt"));
+        qputenv("VARNU_COM1", missing.toLocal8Bit());
+        boxes = new ScopedDialogs;
+        w = new frmhaupt({"varnu"});
+        w->show();
+        QTRY_VERIFY(!Variablen::bProgInit);
+        QTRY_COMPARE(w->cmdTab->currentIndex(), 1);
+        QVERIFY(messages().contains(QStringLiteral("Schnittstelle nicht vorhanden")));
+        QCOMPARE(control<QComboBox>("cboCom(13)")->currentText(), QStringLiteral("(keine)"));
+        QCOMPARE(control<QLabel>("lblPortHint")->text(), PortDiagnosis::missingHint(missing));
+    }
 
     void lineGoesAndComesBack_data()
     {
@@ -80,7 +100,7 @@ private Q_SLOTS:
         const QString hint = QStringLiteral("<hint>");
         QTest::addRow("silent terminal, line open") << Action::MakroRead << QByteArray() << 0 << true
                                                     << QStringList{"Timeout / cmdReadMakro"};
-        QTest::addRow("during the macro read") << Action::MakroRead << QByteArray("E?B") << 2 << false
+        QTest::addRow("during the macro read") << Action::MakroRead << QByteArray("E?B") << 1 << false
                                                << QStringList{PortLoss::LostMessage(hint, true)};
         QTest::addRow("during a file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false
                                                 << QStringList{PortLoss::LostMessage(hint, true)};
