@@ -42,7 +42,7 @@ Q_SIGNALS:
     // The open device of com1 went away (hint: German, names the device); com1 is closed and
     // is reopened by itself when the same device path comes back, then portRestored follows.
     void portLost(const QString& hint);
-    void portRestored(const QString& device);
+    void portRestored(const QString& device, int port);
 
 private:
     explicit Link(QObject* parent = nullptr);

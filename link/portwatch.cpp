@@ -54,7 +54,7 @@ void PortWatch::check()
     const QString device = m_device;
     stop();
     qCInfo(lcLink) << "com1 reopened on" << device;
-    Q_EMIT restored(device);
+    Q_EMIT restored(device, m_port.CommPort());
 }
 
 void PortWatch::stop()

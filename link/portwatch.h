@@ -22,7 +22,7 @@ public:
 
 Q_SIGNALS:
     void lost(const QString& device, const QString& hint);
-    void restored(const QString& device);
+    void restored(const QString& device, int port); // port: CommPort, 1..6
 
 private:
     void vanished(const QString& hint);

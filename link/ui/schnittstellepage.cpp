@@ -82,19 +82,18 @@ SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
         lblPortHint->setText(hint);
         showNoPort();
     });
-    connect(&link, &Link::portRestored, this, [this](const QString& device) { portRestored(device); });
+    connect(&link, &Link::portRestored, this, [this](const QString& device, int port) { portRestored(device, port); });
     PortLoss::installNotice(this);
 }
 
 // The box goes back to the port that is open again, unless the user chose another meanwhile.
-void SchnittstellePage::portRestored(const QString& device)
+void SchnittstellePage::portRestored(const QString& device, int port)
 {
     lblPortHint->setText(PortLoss::RestoredText(device));
     QComboBox* box = m_cbo[PortBox];
-    SerialPort* port = Link::instance().com1();
-    if (!port || box->currentText() != NoPortText)
+    if (box->currentText() != NoPortText)
         return;
-    const int entry = int(Spec(PortBox).itemData.indexOf(port->CommPort()));
+    const int entry = int(Spec(PortBox).itemData.indexOf(port));
     if (entry >= 0)
         box->setCurrentIndex(entry);
 }

@@ -60,7 +60,7 @@ private:
     void reportPortFailure(int number, const QString& description);
     bool saveProfile();
     void showNoPort();
-    void portRestored(const QString& device);
+    void portRestored(const QString& device, int port);
     void showCom2(const QByteArray& bytes); // appended to txtReceiveCom2
     Recordset* defaults();
 
