@@ -80,7 +80,8 @@ SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
     });
     connect(&link, &Link::portLost, this, [this](const QString& hint) {
         lblPortHint->setText(hint);
-        showNoPort();
+        // The profile keeps its port: the device is expected back.
+        m_data->showWithoutEdit(m_cbo[PortBox], [this] { showNoPort(); });
     });
     connect(&link, &Link::portRestored, this, [this](const QString& device, int port) { portRestored(device, port); });
     PortLoss::installNotice(this);
@@ -95,7 +96,7 @@ void SchnittstellePage::portRestored(const QString& device, int port)
         return;
     const int entry = int(Spec(PortBox).itemData.indexOf(port));
     if (entry >= 0)
-        box->setCurrentIndex(entry);
+        m_data->showWithoutEdit(box, [box, entry] { box->setCurrentIndex(entry); });
 }
 
 Recordset* SchnittstellePage::defaults()

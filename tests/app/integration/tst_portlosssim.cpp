@@ -8,12 +8,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "link/main.h"
 #include "link/ui/portloss.h"
+#include "platform/database.h"
+#include "platform/ui/datacontrol.h"
 #include "platform/portdiagnosis.h"
 #include "tests/app/integration/simwindowtest.h"
 
@@ -27,6 +30,13 @@ class tst_portlosssim : public SimWindowTest {
     QTemporaryDir dir;
 
     template <typename T> T* control(const QString& name) const { return w->findChild<T*>(name); }
+
+    QString storedPort() const
+    {
+        QSqlQuery q(Database::connection());
+        q.exec(QStringLiteral("SELECT ComNr FROM Schnittstelle WHERE satznr = 1"));
+        return q.next() ? q.value(0).toString() : QString();
+    }
 
     // The message boxes asked so far (not the file box of the transfer).
     QStringList messages() const
@@ -150,6 +160,13 @@ private Q_SLOTS:
         QCOMPARE(port->currentText(), QStringLiteral("(keine)"));
         QCOMPARE(cause->text(), hint);
         QVERIFY(!Link::instance().com1()->PortOpen());
+        // Stepping through the profiles meanwhile does not store "(keine)" as the port.
+        auto* profiles = control<DataControl>("ctlComData");
+        profiles->moveNext();
+        profiles->moveFirst();
+        QCOMPARE(storedPort(), QStringLiteral("Com 1"));
+        // (back on the profile, the box shows the loss again, as it did before the stepping)
+        profiles->showWithoutEdit(port, [port] { port->setCurrentIndex(port->findText(QStringLiteral("(keine)"))); });
 
         // Later exchanges fail without another message about the loss.
         QByteArray query = "?V";
