@@ -51,6 +51,9 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
         if (before != now)
             cmdTab_Click(before);
     });
+    // The link outlives a window: received characters go to this window's page, not to the
+    // page an earlier window showed last.
+    Link::instance().setCurrentPage(cmdTab->currentIndex());
 
     Form_Load(arguments);
 }

@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QString hint = QStringLiteral("<hint>");
         QTest::addRow("silent terminal, line open") << Action::MakroRead << QByteArray() << 0 << true
                                                     << QStringList{"Timeout / cmdReadMakro"};
-        QTest::addRow("during the macro read") << Action::MakroRead << QByteArray("E?B") << 1 << false
+        QTest::addRow("during the macro read") << Action::MakroRead << QByteArray("E?B") << 2 << false
                                                << QStringList{PortLoss::LostMessage(hint, true)};
         QTest::addRow("during a file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false
                                                 << QStringList{PortLoss::LostMessage(hint, true)};
