@@ -6,6 +6,7 @@
 #include <climits>
 
 #include "link/linklog.h"
+#include "link/portwatch.h"
 #include "link/variablen.h"
 #include "platform/qtcomport.h"
 
@@ -71,6 +72,9 @@ void Link::setCom1(SerialPort* port)
     if (!port)
         return;
     port->setParent(this);
+    auto* watch = new PortWatch(*port, port);
+    connect(watch, &PortWatch::lost, this, [this](const QString&, const QString& hint) { Q_EMIT portLost(hint); });
+    connect(watch, &PortWatch::restored, this, &Link::portRestored);
     connect(port, &SerialPort::OnComm, this, [this, port] {
         // Only received characters are handled; the page's receiver reads Input itself. Other
         // pages leave the characters for the procedure that waits for them.

@@ -39,6 +39,10 @@ Q_SIGNALS:
     // An opening of com1 failed (OpenCom): the error number and the Linux cause Varnu found
     // (empty when none), for the page "Schnittstelle" and the log.
     void portFailure(int number, const QString& hint);
+    // The open device of com1 went away (hint: German, names the device); com1 is closed and
+    // is reopened by itself when the same device path comes back, then portRestored follows.
+    void portLost(const QString& hint);
+    void portRestored(const QString& device, int port);
 
 private:
     explicit Link(QObject* parent = nullptr);

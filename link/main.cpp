@@ -23,16 +23,24 @@ constexpr int ReadCap = 64 * 1024;
 constexpr int QuietMs = 100;
 // Kernel output queues drain without an event; the drain wait looks again this often.
 constexpr int DrainPollMs = 10;
+const QByteArray ClosingText = "Programm wird beendet";
 
 int g_depth = 0; // > 0 while a procedure of this module runs
 int g_scopes = 0; // > 0 while a BusyScope lives
 
-// Marks a procedure of this module as running; a second one entered meanwhile is refused.
+bool closing() { return CloseRequest::requested(); }
+
+// Marks a procedure of this module as running; a second one entered meanwhile is refused, and
+// so is every one once the program is closing.
 struct Entry {
     bool refused;
-    Entry() : refused(g_depth > 0)
+    bool closing;
+    CloseRequest::Activity activity;
+    Entry() : refused(g_depth > 0 || Main::closing()), closing(Main::closing())
     {
-        if (refused)
+        if (closing)
+            qCDebug(lcLink) << "terminal exchange refused: the program is closing";
+        else if (refused)
             qCWarning(lcLink) << "terminal exchange refused: another one is still waiting";
         else
             ++g_depth;
@@ -66,7 +74,7 @@ void drainWait(SerialPort& p)
         t.start();
     QTimer poll;
     poll.start(DrainPollMs);
-    while (p.OutBufferCount() > 0 && !Variablen::bTimeout)
+    while (p.OutBufferCount() > 0 && !Variablen::bTimeout && !closing())
         pass();
 }
 
@@ -87,6 +95,11 @@ bool sendCommand(QByteArray& cmd, bool discardPending, bool waitAck)
             p->setOutBufferCount(0);
         else
             drainWait(*p);
+        if (closing()) {
+            if (waitAck)
+                cmd = ClosingText;
+            return true;
+        }
 
         // Each 1000-character piece waits for the output to drain and is expanded on its own,
         // so a placeholder across a boundary goes out literally. A failing piece fails the text.
@@ -105,8 +118,13 @@ bool sendCommand(QByteArray& cmd, bool discardPending, bool waitAck)
         p->setInBufferCount(0);
         Variablen::bTimeout = false;
         p->setRThreshold(0);
-        while (p->InBufferCount() == 0 && t.isActive())
+        while (p->InBufferCount() == 0 && t.isActive() && !closing())
             pass();
+        if (closing()) {
+            p->setRThreshold(1);
+            cmd = ClosingText;
+            return true;
+        }
 
         const int inputLen = p->InputLen();
         p->setInputLen(1);
@@ -143,7 +161,7 @@ void waitRs485Gap()
         Link::instance().setRs485Wait(t.interval());
     else if (!t.isActive())
         t.start();
-    while (!Variablen::bRS485Pause) {
+    while (!Variablen::bRS485Pause && !closing()) {
         if (!t.isActive()) // it runs for the whole run; stopped meanwhile, it would never wake us
             t.start();
         pass();
@@ -189,11 +207,11 @@ bool readResponse(QByteArray& reply, const QByteArray& terminator)
                     qCWarning(lcLink) << "reply without terminator exceeds" << ReadCap << "bytes";
                     t.stop();
                 }
-                if (!t.isActive())
+                if (!t.isActive() || closing())
                     break;
                 pass();
             }
-            if (!t.isActive() && !complete) {
+            if ((!t.isActive() || closing()) && !complete) {
                 reply = "TimeOut";
                 failed = true;
             }
@@ -216,7 +234,7 @@ bool readResponse(QByteArray& reply, const QByteArray& terminator)
                 if (got)
                     t.start();
                 // A timer someone else stopped counts as expired: nothing would wake the wait.
-                if (Variablen::bTimeout || !t.isActive() || reply.size() >= ReadCap)
+                if (Variablen::bTimeout || !t.isActive() || reply.size() >= ReadCap || closing())
                     break;
                 pass();
             }
@@ -241,10 +259,88 @@ bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck)
     Entry entry;
     if (entry.refused) {
         if (waitAck)
-            cmd = "Verbindung belegt";
+            cmd = entry.closing ? ClosingText : QByteArray("Verbindung belegt");
         return true;
     }
     return sendCommand(cmd, discardPending, waitAck);
+}
+
+bool SendCommandPassingOn(QByteArray& cmd, const std::function<void(const QByteArray&)>& passOn)
+{
+    Entry entry;
+    if (entry.refused) {
+        cmd = entry.closing ? ClosingText : QByteArray("Verbindung belegt");
+        return true;
+    }
+    SerialPort* p = nullptr;
+    int inputLen = 1;
+    // Everything waiting, as one piece; what the terminal sends is never dropped here.
+    const auto takeWaiting = [&] {
+        p->setInputLen(ReadCap);
+        QByteArray bytes = p->Input();
+        p->setInputLen(1);
+        return bytes;
+    };
+    try {
+        p = &port();
+        inputLen = p->InputLen();
+        p->setRThreshold(0);
+        if (const QByteArray before = takeWaiting(); !before.isEmpty())
+            passOn(before);
+        QByteArray written = cmd;
+        if (sendCommand(written, false, false) && !closing()) {
+            p->Output({}); // the write failed: a closed or vanished port throws its own failure
+            throw VarnuError(ErrNo::PortNotOpen, QStringLiteral("Schnittstelle nicht geöffnet"));
+        }
+        QTimer& t = Link::instance().tmrTimeout();
+        Variablen::bTimeout = false;
+        char answer = 0;
+        QByteArray other; // what came instead, for the error text when no answer comes
+        while (!answer && !closing()) {
+            QByteArray bytes = takeWaiting();
+            if (other.isEmpty())
+                other = bytes.left(1);
+            for (qsizetype i = 0; i < bytes.size(); ++i) {
+                if (bytes.at(i) == Ack || bytes.at(i) == Nak) {
+                    answer = bytes.at(i);
+                    bytes.remove(i, 1);
+                    break;
+                }
+            }
+            if (!bytes.isEmpty())
+                passOn(bytes);
+            if (answer || !t.isActive())
+                break;
+            pass();
+        }
+        if (answer) {
+            if (const QByteArray after = takeWaiting(); !after.isEmpty())
+                passOn(after);
+        }
+        p->setInputLen(inputLen);
+        p->setRThreshold(1);
+        if (closing()) {
+            cmd = ClosingText;
+            return true;
+        }
+        if (answer == Ack)
+            cmd.clear();
+        else if (answer == Nak)
+            cmd = "EE/Flash";
+        else if (!other.isEmpty() && other.at(0) != Ack && other.at(0) != Nak)
+            cmd = "unknown " + QByteArray::number(uchar(other.at(0)));
+        else
+            cmd = "keine Reaktion";
+        return answer != Ack;
+    } catch (const VarnuError& e) {
+        qCWarning(lcLink) << "SendCommandPassingOn:" << e.number << e.description;
+        if (p) {
+            p->setInputLen(inputLen);
+            p->setRThreshold(1);
+        }
+        cmd = toAnsi(e.description);
+        return true;
+    }
 }
 
 QByteArray Getpara(QByteArray& query, int timeoutMs)
@@ -318,17 +414,22 @@ void WaitRs485Gap()
 
 bool Wait(int ms, const std::function<bool()>& stop)
 {
+    if (closing())
+        return false;
+    const CloseRequest::Activity activity;
     QTimer end;
     end.setSingleShot(true);
     end.setTimerType(Qt::PreciseTimer); // a coarse timer may end the wait early
     end.start(std::max(0, ms));
     while (end.isActive()) {
-        if (stop && stop())
+        if ((stop && stop()) || closing())
             return false;
         pass();
     }
-    return !(stop && stop());
+    return !(stop && stop()) && !closing();
 }
+
+bool CloseRequested() { return closing(); }
 
 bool Busy() { return g_depth > 0 || g_scopes > 0; }
 

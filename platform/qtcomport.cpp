@@ -267,8 +267,11 @@ void QtComPort::failed(QSerialPort::SerialPortError error)
     // it on every pass of the event loop. Close once; later use reports 8002.
     m_hint = PortDiagnosis::vanishedHint(m_device);
     qCWarning(lcPort) << m_hint;
+    const bool wasOpen = m_port.isOpen() && !m_vanished;
     m_vanished = true;
     m_port.clearError();
     if (m_port.isOpen())
         m_port.close();
+    if (wasOpen)
+        Q_EMIT Vanished(m_hint);
 }

@@ -37,6 +37,7 @@ public:
     void setRThreshold(int n) override { m_rThreshold = n; }
     int CommEvent() const override { return m_commEvent; }
     QString lastFailureHint() const override { return m_hint; }
+    QString devicePath() const override { return m_device; }
 
     QString device() const { return m_device; } // of the last opening
     bool isPty() const { return m_pty; }

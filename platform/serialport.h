@@ -50,9 +50,15 @@ public:
     // (dialout group, a process holding the device, vanished device); empty when none.
     virtual QString lastFailureHint() const { return {}; }
 
+    // The device path of the last opening (empty where there is none, as in memory).
+    virtual QString devicePath() const { return {}; }
+
 Q_SIGNALS:
     // The communication event, on the user-interface thread.
     void OnComm();
+    // The open device went away (adapter unplugged, far end of a pty closed); the port is
+    // closed now. hint says so in German, naming the device. Raised once per loss.
+    void Vanished(const QString& hint);
 };
 
 namespace ComEvent {

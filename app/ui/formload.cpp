@@ -8,6 +8,7 @@
 #include "link/link.h"
 #include "link/ui/opencom.h"
 #include "link/variablen.h"
+#include "platform/closerequest.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/serialport.h"
@@ -298,4 +299,5 @@ void frmhaupt::Form_Unload()
     }
     m_windows.clear();
     m_editor = {};
+    CloseRequest::reset();
 }

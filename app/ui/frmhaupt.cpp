@@ -6,6 +6,7 @@
 #include "link/link.h"
 #include "link/main.h"
 #include "link/variablen.h"
+#include "platform/closerequest.h"
 #include "platform/database.h"
 #include "platform/qtcomport.h"
 #include "platform/recordset.h"
@@ -14,6 +15,8 @@
 #include "platform/varnuerror.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -47,6 +50,9 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
         if (before != now)
             cmdTab_Click(before);
     });
+    // The link outlives a window: received characters go to this window's page, not to the
+    // page an earlier window showed last.
+    Link::instance().setCurrentPage(cmdTab->currentIndex());
 
     Form_Load(arguments);
 }
@@ -147,8 +153,9 @@ void frmhaupt::Reset()
 
 void frmhaupt::mnuDateiEnd_Click()
 {
-    close();
-    QCoreApplication::exit(0);
+    m_quitAfterClose = true;
+    if (close())
+        QCoreApplication::exit(0);
 }
 
 QString frmhaupt::findManual(const QString& dir)
@@ -277,8 +284,28 @@ void frmhaupt::showEvent(QShowEvent* event)
         QTimer::singleShot(0, this, [this] { Form_Paint(); });
 }
 
+// A close while an exchange, a loop or a box is still on the stack would pull the windows from
+// under it: the request ends the waits and closes the boxes, and the close comes back once
+// they have unwound.
 void frmhaupt::closeEvent(QCloseEvent* event)
 {
+    if (!m_unloaded && CloseRequest::active()) {
+        event->ignore();
+        qCInfo(lcApp) << "close requested during a terminal exchange; closing once it has ended";
+        CloseRequest::request([self = QPointer<frmhaupt>(this)] {
+            if (!self)
+                return;
+            const bool quit = self->m_quitAfterClose;
+            if (self->close() && quit)
+                QCoreApplication::exit(0);
+        });
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QDialog*>(top);
+            if (box && box->isModal() && box->isVisible())
+                box->reject();
+        }
+        return;
+    }
     Form_Unload();
     event->accept();
 }

@@ -171,4 +171,5 @@ private:
     bool m_loaded = false;
     bool m_quitAtStart = false; // the user chose to end Varnu during the load
     bool m_unloaded = false;
+    bool m_quitAfterClose = false; // "Beenden": the program ends with the window
 };

@@ -15,6 +15,7 @@
 #include "macros/ui/makropage.h"
 #include "macros/savemakro.h"
 #include "platform/ansi.h"
+#include "platform/closerequest.h"
 #include "platform/recordset.h"
 #include "settings/ui/sonstigespage.h"
 #include "settings/ui/speicherpage.h"
@@ -176,6 +177,8 @@ void frmhaupt::composePages()
         QPointer<frmRS485> guard(window);
         registerWindow(QStringLiteral("frmRS485"), [guard] { delete guard.data(); });
         schnittstelle->setBusDialog([guard] {
+            // A close meanwhile ends the modal window first, then comes back.
+            const CloseRequest::Activity open;
             if (guard)
                 guard->exec();
         });

@@ -217,7 +217,7 @@ void frmRS485::cmdZebusuchen_Click()
     setSearchButtons(true);
     int address = 0;
     // Every call below may run the event loop, where the window can be closed or deleted.
-    const auto ended = [&] { return !self || m_cancel; };
+    const auto ended = [&] { return !self || m_cancel || Main::CloseRequested(); };
     const auto lost = [&] { return !Main::PortOpen() && !Main::ReopenPort(); };
     for (; address <= upper && !lineLost; ++address) {
         QByteArray select = Rs485::SelectCommand(address);

@@ -42,7 +42,7 @@ public:
         m_window->showRow(index, row);
         QCoreApplication::processEvents();
     }
-    bool cancelled() const override { return !m_window || m_window->m_unloadRequested; }
+    bool cancelled() const override { return !m_window || m_window->m_unloadRequested || Main::CloseRequested(); }
 
 private:
     QPointer<frmZebu> m_window;

@@ -6,6 +6,7 @@
 #include "link/main.h"
 #include "link/portprofile.h"
 #include "link/ui/opencom.h"
+#include "link/ui/portloss.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/database.h"
@@ -72,6 +73,30 @@ SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
         m_data->bind(m_cbo[spec.index], spec.field);
     connect(m_data, &DataControl::Reposition, this, [this] { ctlComData_Reposition(); });
     Link::instance().setReceiver(Page, [this] { receiveCom2(); });
+
+    Link& link = Link::instance();
+    connect(&link, &Link::portFailure, this, [this](int number, const QString& hint) {
+        lblPortHint->setText(hint.isEmpty() ? QStringLiteral("Schnittstellenfehler ") + QString::number(number) : hint);
+    });
+    connect(&link, &Link::portLost, this, [this](const QString& hint) {
+        lblPortHint->setText(hint);
+        // The profile keeps its port: the device is expected back.
+        m_data->showWithoutEdit(m_cbo[PortBox], [this] { showNoPort(); });
+    });
+    connect(&link, &Link::portRestored, this, [this](const QString& device, int port) { portRestored(device, port); });
+    PortLoss::installNotice(this);
+}
+
+// The box goes back to the port that is open again, unless the user chose another meanwhile.
+void SchnittstellePage::portRestored(const QString& device, int port)
+{
+    lblPortHint->setText(PortLoss::RestoredText(device));
+    QComboBox* box = m_cbo[PortBox];
+    if (box->currentText() != NoPortText)
+        return;
+    const int entry = int(Spec(PortBox).itemData.indexOf(port));
+    if (entry >= 0)
+        m_data->showWithoutEdit(box, [box, entry] { box->setCurrentIndex(entry); });
 }
 
 Recordset* SchnittstellePage::defaults()
@@ -133,6 +158,11 @@ QWidget* SchnittstellePage::buildFirstFrame()
     cmdDefaultCom1 = named(new QPushButton(QStringLiteral("Standard - Werte"), frame), "cmdDefaultCom1");
     grid->addWidget(cmdSetCom1, 7, 0);
     grid->addWidget(cmdDefaultCom1, 8, 0);
+    // Why the port is not open (missing device, dialout group, holding program) or has gone.
+    lblPortHint = named(new QLabel(frame), "lblPortHint");
+    lblPortHint->setWordWrap(true);
+    lblPortHint->setMaximumWidth(QComboBox().sizeHint().width() * 2);
+    grid->addWidget(lblPortHint, 9, 0);
     grid->setRowStretch(9, 1);
     connect(cmdSetCom1, &QPushButton::clicked, this, [this] { cmdSetCom1_Click(); });
     connect(cmdDefaultCom1, &QPushButton::clicked, this, [this] { cmdDefaultCom1_Click(); });
@@ -286,8 +316,10 @@ void SchnittstellePage::cmdSetCom2_Click()
     sendBuilt(ReceiveModeCommand2(sel));
 
     using Variablen::sBefehl;
+    // Receiving switched on, the terminal may pass buffered text on around its ACK: that text
+    // is shown, not taken for the answer.
     sBefehl = SaveConfigCommand();
-    if (!Main::SendCommand(sBefehl, false, true)) {
+    if (!Main::SendCommandPassingOn(sBefehl, [this](const QByteArray& bytes) { showCom2(bytes); })) {
         saveProfile();
         return;
     }
@@ -337,12 +369,22 @@ void SchnittstellePage::receiveCom2()
     SerialPort* port = Link::instance().com1();
     if (!port)
         return;
+    // One event per byte, but everything waiting is taken at once: bytes left behind by an
+    // exchange would otherwise trail every later arrival.
     QByteArray bytes;
     try {
+        const int inputLen = port->InputLen();
+        port->setInputLen(std::max(1, port->InBufferCount()));
         bytes = port->Input();
+        port->setInputLen(inputLen);
     } catch (const VarnuError&) {
         return; // the port vanished; its own report follows elsewhere
     }
+    showCom2(bytes);
+}
+
+void SchnittstellePage::showCom2(const QByteArray& bytes)
+{
     if (bytes.isEmpty())
         return;
     // CR, LF and CR LF each end a line in the box.
@@ -386,6 +428,7 @@ bool SchnittstellePage::switchPcPort()
                                                     m_cbo[2]->currentText(), m_cbo[3]->currentText()));
         port->setHandshaking(PortProfile::handshaking(m_cbo[4]->currentIndex()));
         port->setRTSEnable(true);
+        lblPortHint->clear();
         return true;
     } catch (const VarnuError& e) {
         reportPortFailure(e.number, e.description);

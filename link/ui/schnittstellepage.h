@@ -11,6 +11,7 @@
 
 class DataControl;
 class QComboBox;
+class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class Recordset;
@@ -59,6 +60,8 @@ private:
     void reportPortFailure(int number, const QString& description);
     bool saveProfile();
     void showNoPort();
+    void portRestored(const QString& device, int port);
+    void showCom2(const QByteArray& bytes); // appended to txtReceiveCom2
     Recordset* defaults();
 
     DataControl* m_data = nullptr;
@@ -72,6 +75,7 @@ private:
     QPlainTextEdit* txtReceiveCom2 = nullptr;
     QPushButton* cmdClearReceiveCom2 = nullptr;
     QPushButton* cmdRS485 = nullptr;
+    QLabel* lblPortHint = nullptr;
     std::function<void()> m_busDialog;
     std::unique_ptr<Recordset> m_default; // table Default: the profile in use
     bool m_afterCR = false; // a CR arrived last: a following LF ends no second line

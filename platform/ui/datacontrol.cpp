@@ -185,6 +185,14 @@ bool DataControl::isEdited() const
     return false;
 }
 
+void DataControl::showWithoutEdit(QWidget* widget, const std::function<void()>& change)
+{
+    change();
+    for (Binding& b : m_bindings)
+        if (b.widget == widget)
+            b.loaded = widgetValue(widget);
+}
+
 void DataControl::saveBound()
 {
     if (!m_rs || !m_rs->hasCurrent())

@@ -13,6 +13,7 @@
 #include <QVector>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -42,6 +43,8 @@ public:
     // widgets -> record (Edit + Update); throws VarnuError (3021 without a current record).
     void saveBound();
     bool isEdited() const; // a bound widget differs from what the record put into it
+    // What widget shows now is a display of state, not an edit: moving on does not save it.
+    void showWithoutEdit(QWidget* widget, const std::function<void()>& change);
 
     // The arrows. At the first/last record the arrow stays there, as the classic control did.
     void moveFirst();

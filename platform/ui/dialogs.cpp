@@ -7,11 +7,26 @@
 
 #include <algorithm>
 
+#include "platform/closerequest.h"
+
 namespace Dialogs {
 namespace {
 Responder g_responder;
 QList<Request> g_history;
 TextFilter g_filter;
+int g_hush = 0;
+
+Reply quietReply(const Request& r)
+{
+    Reply reply;
+    if (r.kind != Kind::Message)
+        reply.answer = Answer::Cancel;
+    else if (r.buttons == Buttons::YesNo)
+        reply.answer = Answer::No;
+    else if (r.buttons != Buttons::Ok)
+        reply.answer = Answer::Cancel;
+    return reply;
+}
 
 QWidget* owner() { return QApplication::activeWindow(); }
 
@@ -75,6 +90,10 @@ Request filtered(Request r)
 Reply ask(const Request& request)
 {
     const Request r = filtered(request);
+    if (hushed())
+        return quietReply(r);
+    // A close asked for while the box is open waits until it has been answered.
+    const CloseRequest::Activity activity;
     g_history.append(r);
     if (g_responder)
         return g_responder(r);
@@ -111,9 +130,16 @@ Reply ask(const Request& request)
         break;
     }
     }
+    // A box closed because the program is closing has not been answered by the user.
+    if (CloseRequest::requested())
+        return quietReply(r);
     return reply;
 }
 } // namespace
+
+Hush::Hush() { ++g_hush; }
+Hush::~Hush() { --g_hush; }
+bool hushed() { return g_hush > 0 || CloseRequest::requested(); }
 
 QString productName() { return QStringLiteral("Varnu-32"); }
 

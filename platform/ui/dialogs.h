@@ -52,6 +52,19 @@ FileChoice SaveFile(const QString& filter, const QString& title = {}, const QStr
 using TextFilter = std::function<QString(const QString&)>;
 void setTextFilter(TextFilter filter);
 
+// While a Hush lives, and once the program is asked to close, no box is shown: each answers
+// at once as its safe choice would (OK, No for Yes/No, Cancel where offered; no text, no file)
+// and is not recorded. A failing operation that is ending for a reason told elsewhere (the
+// port has gone) stays quiet so.
+class Hush {
+public:
+    Hush();
+    ~Hush();
+    Hush(const Hush&) = delete;
+    Hush& operator=(const Hush&) = delete;
+};
+[[nodiscard]] bool hushed();
+
 // Test hook. While a responder is installed no box is shown; it answers instead.
 using Responder = std::function<Reply(const Request&)>;
 void setResponder(Responder responder);

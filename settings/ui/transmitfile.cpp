@@ -32,8 +32,10 @@ void waitTwoSeconds()
     bound.setSingleShot(true);
     QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
     bound.start(3000);
+    QObject::connect(CloseRequest::notifier(), &CloseRequest::Notifier::requested, &loop, &QEventLoop::quit);
     timer.start();
-    loop.exec();
+    if (!Main::CloseRequested())
+        loop.exec();
 }
 
 void sleepMs(int ms)
@@ -44,7 +46,9 @@ void sleepMs(int ms)
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     timer.start(ms);
-    loop.exec();
+    QObject::connect(CloseRequest::notifier(), &CloseRequest::Notifier::requested, &loop, &QEventLoop::quit);
+    if (!Main::CloseRequested())
+        loop.exec();
 }
 
 // The transport waits for the output to drain by looking again every few milliseconds; for
