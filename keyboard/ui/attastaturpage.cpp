@@ -256,7 +256,8 @@ void ATTastaturPage::GetATtab()
     cmdATumkodierenStart->setEnabled(false);
     bUmkodierenEnde = false;
     const auto ended = [&] {
-        return !self || self->bUmkodierenEnde || !com || !com->PortOpen() || (topShown && (!top || !top->isVisible()));
+        return !self || self->bUmkodierenEnde || Main::CloseRequested() || !com || !com->PortOpen() ||
+               (topShown && (!top || !top->isVisible()));
     };
     // Waits for the first character of the next chunk (the rest of the chunk is dropped with
     // the cleared buffer); -1 when the loop is to end meanwhile.

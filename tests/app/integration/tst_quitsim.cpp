@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <csignal>
 
@@ -19,7 +20,7 @@
 #include "tests/app/integration/simwindowtest.h"
 
 namespace {
-enum class Action { TextPage, SpeicherPage, MakroRead, EepromClear, FileTransfer, FirmwareUpdate, BusSearch };
+enum class Action { TextPage, SpeicherPage, MakroRead, EepromClear, FileTransfer, FirmwareUpdate, BusSearch, ATLearn };
 enum class How { CloseBox, Sigterm };
 } // namespace
 Q_DECLARE_METATYPE(Action)
@@ -74,6 +75,7 @@ class tst_quitsim : public SimWindowTest {
             control<frmRS485>("frmRS485")->txtmaxZebu->setText("40");
             control<frmRS485>("frmRS485")->cmdZebusuchen_Click();
             break;
+        case Action::ATLearn: control<QPushButton>("cmdATumkodierenStart")->click(); break;
         }
     }
 
@@ -113,6 +115,8 @@ private Q_SLOTS:
         QTest::addRow("file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false << How::CloseBox;
         QTest::addRow("firmware update") << Action::FirmwareUpdate << QByteArray("\x1b" "FP") << 1 << false
                                          << How::Sigterm;
+        // No marker: the close comes at the loop's first pass, while it waits for a key.
+        QTest::addRow("AT learn loop") << Action::ATLearn << QByteArray() << 1 << false << How::CloseBox;
         QTest::addRow("bus search") << Action::BusSearch << QByteArray("!A") << 4 << false << How::CloseBox;
     }
     void closeMidway()
@@ -128,6 +132,12 @@ private Q_SLOTS:
             w->cmdTab->setCurrentIndex(3); // its own reads first, undisturbed
             QTRY_VERIFY(!Main::Busy());
         }
+        if (action == Action::ATLearn) {
+            for (int i = 0; i < w->cmdTab->count(); ++i)
+                if (w->cmdTab->tabText(i) == QStringLiteral("AT-Tastatur"))
+                    w->cmdTab->setCurrentIndex(i);
+            QTRY_VERIFY(!Main::Busy());
+        }
         sim->clearReceived();
         sim->clearSent();
         Dialogs::clearHistory();
@@ -137,7 +147,7 @@ private Q_SLOTS:
         qsizetype boxesAtClose = -1;
         const auto check = [&] {
             const QByteArray seen = fromTerminal ? sim->sent() : sim->received();
-            if (closed || seen.count(marker) < times)
+            if (closed || (!marker.isEmpty() && seen.count(marker) < times))
                 return;
             closed = true;
             receivedAtClose = sim->received();
@@ -149,6 +159,8 @@ private Q_SLOTS:
         };
         connect(sim, &zebu::ZebuSim::bytesReceived, window, check);
         connect(sim, &zebu::ZebuSim::bytesSent, window, check);
+        if (marker.isEmpty())
+            QTimer::singleShot(0, window, check);
 
         start(action);
         QVERIFY2(closed, "the operation ended before the close came");
