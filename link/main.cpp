@@ -6,6 +6,7 @@
 
 #include "link/link.h"
 #include "link/linklog.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/serialport.h"
@@ -263,7 +264,7 @@ QByteArray Getpara(QByteArray& query, int timeoutMs)
         p->setInBufferCount(0);
         QByteArray copy = query;
         Variablen::bLinkFehler = sendCommand(copy, false, false);
-        Link::instance().tmrTimeout().setInterval(timeoutMs);
+        Link::instance().tmrTimeout().setInterval(CappedReplyTimeout(timeoutMs));
         QByteArray reply;
         Variablen::bLinkFehler = readResponse(reply, ";");
         if (!Variablen::bLinkFehler && reply.startsWith(query))

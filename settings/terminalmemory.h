@@ -21,6 +21,11 @@
 
 // Free bytes every EEPROM write leaves in the terminal (macros and bitmaps alike).
 constexpr int EEpromReserve = 20;
+
+// Reply timeouts of the memory commands: the terminal answers them only after the work is done.
+constexpr int MemoryQueryTimeoutMs = 10000; // free bytes of EEPROM and flash
+constexpr int EEpromClearTimeoutMs = 30000; // "EE" of the older variant
+constexpr int FlashClearTimeoutMs = 10000;  // "SE"
 // Whether a write of bytes fits into freeBytes with the reserve left over.
 [[nodiscard]] bool FitsInEEprom(long long bytes, long long freeBytes);
 

@@ -5,6 +5,7 @@
 #include "app/clsprotokoll.h"
 #include "app/startsequence.h"
 #include "link/link.h"
+#include "link/portcalls.h"
 #include "link/ui/opencom.h"
 #include "link/variablen.h"
 #include "platform/database.h"
@@ -135,7 +136,7 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Create Filesystemobjekt", [this, field] {
             lBMPSchwarzschwelle = field(m_optionen, "BMPSchwarzschwelle").toLongLong();
         })
-        .step({}, [] { Link::instance().tmrTimeout().start(); })
+        .step({}, [] { Main::StartTimeoutCountdown(); })
         .then([] { bGefuellt = true; })
         .step({}, [this] {
             if (m_startup.loadResolution)
@@ -231,13 +232,7 @@ void frmhaupt::Form_Unload()
         return;
     m_unloaded = true;
     hideEditor();
-    if (SerialPort* port = Link::instance().com1(); port && port->PortOpen()) {
-        try {
-            port->setPortOpen(false);
-        } catch (const VarnuError& e) {
-            qCWarning(lcApp) << "closing the port:" << e.description;
-        }
-    }
+    Main::ClosePort();
     for (Recordset** rs : {&m_default, &m_optionen, &m_makro, &m_matrix, &m_at, &m_zebu, &m_schnittstelle}) {
         delete *rs;
         *rs = nullptr;

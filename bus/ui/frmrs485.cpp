@@ -18,6 +18,7 @@
 #include "bus/rs485search.h"
 #include "bus/zeburegistry.h"
 #include "link/link.h"
+#include "link/portcalls.h"
 #include "link/main.h"
 #include "link/reopen.h"
 #include "link/variablen.h"
@@ -209,7 +210,7 @@ void frmRS485::cmdZebusuchen_Click()
     ctlZebuSuchListe->clear();
     cmdZebuUebernehmen->setEnabled(false);
     cmdClearZebuData->setEnabled(false);
-    Link::instance().tmrTimeout().setInterval(Rs485::QueryTimeoutMs);
+    Main::SetReplyTimeout(Rs485::QueryTimeoutMs);
 
     Main::BusyScope busy;
     bool lineLost = !Main::ReopenPort();
@@ -289,7 +290,7 @@ void frmRS485::cmdZebusuchen_Click()
 
 void frmRS485::endSearch(bool lineLost, int address)
 {
-    Link::instance().tmrTimeout().setInterval(Rs485::SearchEndTimeoutMs);
+    Main::SetReplyTimeout(Rs485::SearchEndTimeoutMs);
     m_searching = false;
     setSearchButtons(false);
     if (lineLost)

@@ -1,6 +1,7 @@
 #include "matrixtastaturpage.h"
 
 #include "link/link.h"
+#include "link/portcalls.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -60,4 +61,4 @@ void MatrixTastaturPage::generateKeyFields()
 }
 
 // The tick of tmrTimeout removes the key highlight while this page shows.
-void MatrixTastaturPage::pageShown() { Link::instance().tmrTimeout().start(); }
+void MatrixTastaturPage::pageShown() { Main::StartTimeoutCountdown(); }

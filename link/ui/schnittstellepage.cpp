@@ -40,7 +40,6 @@ const QStringList rowLabels{"Baudrate", "Anzahl Bits", "Stop-Bits", "Parity", "H
 const int firstRows[] = {0, 2, 3, 1, 4, 5, PortBox};
 const int secondRows[] = {6, 8, 9, 7, 10, 11, 12};
 
-constexpr int Page = 1; // "Schnittstelle" in cmdTab
 } // namespace
 
 SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
@@ -71,7 +70,7 @@ SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
     for (const ComboSpec& spec : ComboSpecs())
         m_data->bind(m_cbo[spec.index], spec.field);
     connect(m_data, &DataControl::Reposition, this, [this] { ctlComData_Reposition(); });
-    Link::instance().setReceiver(Page, [this] { receiveCom2(); });
+    Link::instance().registerReceiver(this, [this] { receiveCom2(); });
 }
 
 Recordset* SchnittstellePage::defaults()
@@ -95,7 +94,7 @@ void SchnittstellePage::ctlComData_Reposition()
     ::ctlComData_Reposition(*profiles, *def, [this](const QString& caption) { m_data->setCaption(caption); });
 }
 
-SchnittstellePage::~SchnittstellePage() { Link::instance().setReceiver(Page, {}); }
+SchnittstellePage::~SchnittstellePage() { Link::instance().registerReceiver(this, {}); }
 
 QComboBox* SchnittstellePage::makeCombo(int index, QWidget* parent)
 {

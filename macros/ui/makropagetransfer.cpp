@@ -2,14 +2,14 @@
 // and deleting a macro by number, and reading numbered entries back into table Makro.
 #include "makropage.h"
 
-#include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "macros/logging.h"
 #include "macros/makrotransfer.h"
 #include "macros/makroviews.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
 #include "settings/terminalmemory.h"
@@ -83,15 +83,12 @@ bool MakroPage::SaveMakroinTerminal(const QString& text)
         Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
         return false;
     }
-    QTimer& timer = Link::instance().tmrTimeout();
-    timer.stop();
-    timer.setInterval(5000);
+    const Main::ReplyTimeout timeout(MacroWriteTimeoutMs);
     QByteArray wire = Main::ExpandEsc(schreibBefehl(*nummer, text));
     if (Main::SendCommand(wire, false, true)) {
         Dialogs::MsgBox(AckFailureMessage(wire, QStringLiteral(" / cmdSetMakro")));
         return false;
     }
-    timer.setInterval(1000);
     return true;
 }
 
@@ -205,13 +202,7 @@ void MakroPage::cmdReadMakro_Click()
         ctlFortschritt->setValue(int(i * kProgressScale));
         QByteArray cmd = leseBefehl(typ, int(i));
         (void)Main::SendCommand(cmd, false, false);
-        if (SerialPort* port = Link::instance().com1()) {
-            try {
-                port->setInBufferCount(0);
-            } catch (const VarnuError& e) {
-                qCWarning(lcMacros) << "read:" << e.description;
-            }
-        }
+        Main::DiscardInput();
         QByteArray antwort;
         if (Main::ReadResponse(antwort, terminator)) {
             if (antwort == "TimeOut")
@@ -227,6 +218,5 @@ void MakroPage::cmdReadMakro_Click()
     }
 
     ctlFortschritt->setVisible(false);
-    Link::instance().tmrTimeout().setInterval(1000);
     cmdReadMakro->setEnabled(true);
 }

@@ -7,6 +7,8 @@
 
 #include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
@@ -181,12 +183,13 @@ void SpeicherPage::cmdClearEEprom_Click()
     }
 
     if (!newer) {
-        QTimer& timer = Link::instance().tmrTimeout();
-        timer.setInterval(30000);
-        info.showProgress();
-        sBefehl = sESC + "EE";
-        const bool failed = Main::SendCommand(sBefehl, false, true);
-        timer.setInterval(1000);
+        bool failed = false;
+        {
+            const Main::ReplyTimeout timeout(EEpromClearTimeoutMs);
+            info.showProgress();
+            sBefehl = sESC + "EE";
+            failed = Main::SendCommand(sBefehl, false, true);
+        }
         info.hideProgress();
         if (failed) {
             Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
@@ -276,9 +279,7 @@ void SpeicherPage::cmdClearFlash_Click()
     info.setCaption(QStringLiteral("Speicher löschen"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
-    QTimer& timer = Link::instance().tmrTimeout();
-    timer.stop();
-    timer.setInterval(10000); // stays at 10 s afterwards
+    const Main::ReplyTimeout timeout(FlashClearTimeoutMs);
     sBefehl = sESC + "SE";
     const bool failed = Main::SendCommand(sBefehl, false, true);
     info.hideProgress();

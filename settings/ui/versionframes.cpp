@@ -8,11 +8,12 @@
 
 #include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
 
@@ -132,13 +133,7 @@ void VersionFrames::pageShown()
 
 void VersionFrames::cmdGetVersion_Click()
 {
-    if (SerialPort* com1 = Link::instance().com1()) {
-        try {
-            com1->setInBufferCount(0);
-        } catch (const VarnuError& e) {
-            qCDebug(lcSettings) << "InBufferCount:" << e.description;
-        }
-    }
+    Main::DiscardInput();
     lblVersion->clear();
     sBefehl = "?V";
     sBefehl = Main::Getpara(sBefehl);

@@ -25,7 +25,7 @@ private Q_SLOTS:
         port->setInputLen(1);
         port->setRThreshold(1);
         Link::instance().setCom1(port);
-        Link::instance().setCurrentPage(0);
+        Link::instance().setCurrentPage(nullptr);
         Link::instance().setRs485Wait(5); // keep the bus pause after each read short
         timeout().stop();
         timeout().setInterval(500);
@@ -225,9 +225,10 @@ private Q_SLOTS:
 
     void unaskedCharactersWaitForTheNextRead()
     {
-        Link::instance().setCurrentPage(0); // "Allgemein": no receiver
+        QObject general, other; // "Allgemein" has no receiver
+        Link::instance().setCurrentPage(&general);
         int pageOneCalls = 0;
-        Link::instance().setReceiver(1, [&] { ++pageOneCalls; });
+        Link::instance().registerReceiver(&other, [&] { ++pageOneCalls; });
         port->feed("12");
         QCOMPARE(port->InBufferCount(), 2);
         QTimer::singleShot(10, port, [this] { port->feed("3;"); });
@@ -235,38 +236,61 @@ private Q_SLOTS:
         QVERIFY(!Main::ReadResponse(reply, ";"));
         QCOMPARE(reply, QByteArray("123"));
         QCOMPARE(pageOneCalls, 0);
-        Link::instance().setReceiver(1, {});
     }
 
     void receiverOfTheShowingPageReadsEveryCharacter()
     {
         QByteArray got;
-        Link::instance().setReceiver(1, [&] { got += port->Input(); });
-        Link::instance().setCurrentPage(1);
+        QObject tab, other;
+        auto* frame = new QObject(&tab); // a receiver inside the page's widget counts as the page's
+        Link::instance().registerReceiver(frame, [&] { got += port->Input(); });
+        Link::instance().setCurrentPage(&tab);
         port->feed("abc");
         QCOMPARE(got, QByteArray("abc"));
         QCOMPARE(port->InBufferCount(), 0);
-        Link::instance().setCurrentPage(5); // no receiver there
+        Link::instance().setCurrentPage(&other); // no receiver there
         port->feed("d");
         QCOMPARE(got, QByteArray("abc"));
         QCOMPARE(port->InBufferCount(), 1);
-        Link::instance().setReceiver(1, {});
+        Link::instance().setCurrentPage(&tab);
+        Link::instance().registerReceiver(frame, {});
+        port->feed("e");
+        QCOMPARE(got, QByteArray("abc"));
+        QCOMPARE(port->InBufferCount(), 2);
+    }
+
+    void destroyedPageIsForgotten()
+    {
+        int calls = 0;
+        {
+            QObject page;
+            Link::instance().registerReceiver(&page, [&] { ++calls; });
+            Link::instance().setCurrentPage(&page);
+            port->feed("a");
+        }
+        QCOMPARE(calls, 1);
+        QCOMPARE(Link::instance().currentPage(), nullptr);
+        QObject next; // may reuse the address of the page that went
+        Link::instance().setCurrentPage(&next);
+        port->feed("b");
+        QCOMPARE(calls, 1);
     }
 
     void timeoutTickDisablesItselfAndRunsTheMatrixHook()
     {
         int hookCalls = 0;
-        Link::instance().setTimeoutTickHook([&] { ++hookCalls; });
+        QObject matrix;
+        Link::instance().registerTimeoutTickHook(&matrix, [&] { ++hookCalls; });
         timeout().start(10);
         QTRY_VERIFY(bTimeout);
         QVERIFY(!timeout().isActive());
         QCOMPARE(hookCalls, 0); // only while the matrix page shows
-        Link::instance().setCurrentPage(6);
+        Link::instance().setCurrentPage(&matrix);
         bTimeout = false;
         timeout().start(10);
         QTRY_VERIFY(bTimeout);
         QCOMPARE(hookCalls, 1);
-        Link::instance().setTimeoutTickHook({});
+        Link::instance().setCurrentPage(nullptr);
     }
 
     void busPausePeriod_data()
