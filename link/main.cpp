@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "link/ackfailure.h"
 #include "link/link.h"
 #include "link/linklog.h"
 #include "link/replytimeout.h"
@@ -115,12 +116,12 @@ bool sendCommand(QByteArray& cmd, bool discardPending, bool waitAck)
         p->setInputLen(inputLen);
         bool failed = true;
         if (c.isEmpty()) {
-            cmd = "keine Reaktion";
+            cmd = SilentText;
         } else if (c.at(0) == Ack) {
             cmd.clear();
             failed = false;
         } else if (c.at(0) == Nak) {
-            cmd = "EE/Flash";
+            cmd = NakText;
         } else {
             cmd = "unknown " + QByteArray::number(uchar(c.at(0)));
         }

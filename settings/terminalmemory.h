@@ -3,6 +3,7 @@
 // writes, and the pure rules that read their replies.
 #include <QByteArray>
 #include <QString>
+#include "link/ackfailure.h" // AckFailureMessage, used with the memory commands
 
 // Free EEPROM bytes ("E?F", reply timeout 10 s; interval left at 1000 ms). A negative
 // report is a 16-bit count above 32767; no answer gives 0.
@@ -35,5 +36,3 @@ constexpr long long kFlashGesamtspeicher = 327680;
 // A number as the labels show it: whole numbers without a fraction.
 [[nodiscard]] QString DecimalText(double value);
 
-// The report of a failed acknowledged command: the NAK text, or the error text and tag.
-[[nodiscard]] QString AckFailureMessage(const QByteArray& errorText, const QString& tag, bool flash = false);

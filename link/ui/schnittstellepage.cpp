@@ -1,5 +1,6 @@
 #include "schnittstellepage.h"
 
+#include "link/ackfailure.h"
 #include "link/link.h"
 #include "link/comdata.h"
 #include "link/linklog.h"
@@ -226,11 +227,11 @@ void SchnittstellePage::cmdSetCom1_Click()
     sBefehl = SaveConfigCommand();
     if (!Main::SendCommand(sBefehl, false, true)) {
         Dialogs::MsgBox(QStringLiteral("Terminalschnittstelle erfolgreich umgestellt"));
-    } else if (sBefehl == "EE/Flash") {
-        Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
+    } else if (IsNak(sBefehl)) {
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, {}));
         return;
     } else {
-        const QString question = sBefehl == "keine Reaktion"
+        const QString question = sBefehl == Main::SilentText
                                      ? QStringLiteral("keine Verbindung zum Terminal, PC-Schnittstelle trotzdem ändern ?")
                                      : QStringLiteral("keine Verbindung, PC-Schnittstelle trotzdem ändern ?");
         if (Dialogs::MsgBox(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -290,9 +291,9 @@ void SchnittstellePage::cmdSetCom2_Click()
         saveProfile();
         return;
     }
-    if (sBefehl == "EE/Flash")
-        Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
-    else if (sBefehl == "keine Reaktion")
+    if (IsNak(sBefehl))
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, {}));
+    else if (sBefehl == Main::SilentText)
         Dialogs::MsgBox(QStringLiteral("keine Antwort vom Terminal"));
     else
         Dialogs::MsgBox(QStringLiteral("unerwartetes Zeichen /  SetCom2"));

@@ -1,5 +1,6 @@
 #include "sonstigespage.h"
 
+#include "link/ackfailure.h"
 #include "link/main.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
@@ -234,12 +235,8 @@ void SonstigesPage::cmdSetFesttext_Click()
     if (future.isEmpty())
         return;
     Variablen::sBefehl = future;
-    if (Main::SendCommand(Variablen::sBefehl, false, true)) {
-        if (Variablen::sBefehl == "EE/Flash")
-            Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
-        else
-            Dialogs::MsgBox(fromAnsi(Variablen::sBefehl) + QStringLiteral(" / cmdSetFesttext"));
-    }
+    if (Main::SendCommand(Variablen::sBefehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(Variablen::sBefehl, QStringLiteral(" / cmdSetFesttext")));
 }
 
 void SonstigesPage::cmdTouchkalibrieren_Click()
