@@ -32,7 +32,7 @@ const QString kZebuQuery = QStringLiteral("select * from ZEBU Order by Adresse")
 Recordset& need(Recordset* rs)
 {
     if (!rs)
-        throw VarnuError(91, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        throw VarnuError(ErrNo::ObjectNotSet, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
     return *rs;
 }
 
@@ -126,7 +126,7 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .then([this, field] {
             // A period <= 0 would never tick: it is refused and the previous period kept.
             if (!Link::instance().setRs485Wait(field(m_optionen, "rs485wait").toLongLong()))
-                throw VarnuError(380, QString::fromUtf8("Ungültiger Wert für rs485wait"));
+                throw VarnuError(ErrNo::InvalidPropertyValue, QString::fromUtf8("Ungültiger Wert für rs485wait"));
         })
         .then([] {
             iTouchMode = 1;

@@ -221,7 +221,7 @@ void frmRS485::cmdZebusuchen_Click()
     const auto lost = [&] { return !Main::PortOpen() && !Main::ReopenPort(); };
     for (; address <= upper && !lineLost; ++address) {
         QByteArray select = Rs485::SelectCommand(address);
-        Main::SendCommand(select, true, false);
+        (void)Main::SendCommand(select, true, false);
         if (ended())
             break;
         QByteArray query = "?A";
@@ -260,13 +260,13 @@ void frmRS485::cmdZebusuchen_Click()
 
         if (row.showFound) {
             QByteArray show = Rs485::FoundDisplay(address);
-            Main::SendCommand(show, false, false);
+            (void)Main::SendCommand(show, false, false);
             if (ended())
                 break;
         }
         if (row.showConflict) {
             QByteArray show = Rs485::ConflictDisplay(address);
-            Main::SendCommand(show, false, false);
+            (void)Main::SendCommand(show, false, false);
             if (ended())
                 break;
         }
@@ -347,7 +347,7 @@ void frmRS485::cmdZebuAktivieren_Click()
     if (Main::Busy())
         return;
     QByteArray select = Rs485::SelectCommand(address);
-    Main::SendCommand(select, true, false);
+    (void)Main::SendCommand(select, true, false);
     // Version and flash state are read again from the newly selected terminal.
     Variablen::dFirmwareVersion = 0;
     Variablen::iFlashStatus = 2;

@@ -226,18 +226,18 @@ void SpeicherPage::clearWithProgress()
 {
     frmInfo& info = frmInfo::instance();
     QByteArray line;
-    Main::ReadResponse(line, "\r");
+    (void)Main::ReadResponse(line, "\r");
     const long long total = Count16FromReply(line);
     info.setRange(0, int(total));
     info.setValue(0);
     info.ctlFortschritt->setVisible(true);
     for (long long last = total; last != 0;) {
-        Main::ReadResponse(line, "\r");
+        (void)Main::ReadResponse(line, "\r");
         last = Count16FromReply(line);
         info.setValue(int(total - last));
     }
     QByteArray rest;
-    Main::ReadResponse(rest, {});
+    (void)Main::ReadResponse(rest, {});
     if (!rest.contains('\x06'))
         Dialogs::MsgBox(QStringLiteral("kein ACK nach löschen / cmdClearEEprom"));
     info.ctlFortschritt->setVisible(false);

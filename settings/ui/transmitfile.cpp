@@ -114,7 +114,7 @@ void TransmitFile(bool Firmwareupdate)
     if (Firmwareupdate) {
         (void)Main::Wait(UpdatePauseMs);
         QByteArray answer;
-        Main::ReadResponse(answer, {});
+        (void)Main::ReadResponse(answer, {});
         Dialogs::MsgBox(UpdateResultMessage(UpdateAccepted(answer)));
     }
     info.hideProgress();

@@ -147,9 +147,9 @@ void VersionFrames::cmdGetVersion_Click()
 
     lblSysInfo->clear();
     sBefehl = sESC + "??";
-    Main::SendCommand(sBefehl, false, false);
+    (void)Main::SendCommand(sBefehl, false, false);
     m_sysInfo.clear();
-    Main::ReadResponse(m_sysInfo, {});
+    (void)Main::ReadResponse(m_sysInfo, {});
     lblSysInfo->setText(fromAnsi(m_sysInfo));
 }
 
@@ -174,14 +174,14 @@ void VersionFrames::cmdSetRes_Click()
         return;
     sBefehl = sESC + "!R" + toAnsi(txtDisplayX->text()) + "," + toAnsi(txtDisplayY->text()) + ","
               + toAnsi(txtDisplayOption->text()) + ";";
-    Main::SendCommand(sBefehl, false, false);
+    (void)Main::SendCommand(sBefehl, false, false);
 
     sBefehl = sESC + "EWC";
     if (Main::SendCommand(sBefehl, false, true))
         Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdSetRes")));
 
     sBefehl = sESC + "R";
-    Main::SendCommand(sBefehl, false, false);
+    (void)Main::SendCommand(sBefehl, false, false);
     SetResGrafikcontrol();
 }
 
