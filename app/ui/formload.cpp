@@ -20,7 +20,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -51,6 +50,16 @@ void forEachRecord(Recordset* rs, const std::function<void(Recordset&)>& f)
 bool yes(const QVariant& v) { return v.toInt() != 0 || v.toString().compare("true", Qt::CaseInsensitive) == 0; }
 
 } // namespace
+
+template <typename F, typename... Args> void frmhaupt::runHook(const char* name, const F& hook, Args&&... args)
+{
+    if (hook) {
+        hook(std::forward<Args>(args)...);
+        return;
+    }
+    qCCritical(lcApp) << "start-up: no page provides" << name;
+    m_startupMissing << QString::fromLatin1(name);
+}
 
 void frmhaupt::Form_Load(const QStringList& arguments)
 {
@@ -89,26 +98,11 @@ void frmhaupt::Form_Load(const QStringList& arguments)
             else
                 m_schnittstelle = new Recordset("Schnittstelle", this);
         })
-        .step("Tabelle ZEBU/frmRS485", [this] {
-            if (m_startup.loadRs485Window)
-                m_startup.loadRs485Window(kZebuQuery);
-        })
+        .step("Tabelle ZEBU/frmRS485", [this] { runHook("loadRs485Window", m_startup.loadRs485Window, kZebuQuery); })
         .step(QString::fromUtf8("Füllen der Comboboxen"))
         .step(QString::fromUtf8("Füllen Makro"), [this] {
-            if (m_startup.fillMakroliste) {
-                need(m_makro);
-                m_startup.fillMakroliste();
-                return;
-            }
-            auto* list = findChild<QTreeWidget*>("ctlMakroliste");
-            forEachRecord(m_makro, [list](Recordset& r) {
-                if (!list)
-                    return;
-                auto* item = new QTreeWidgetItem(
-                    list, {r.Field("Bezeichnung").toString(), r.Field("Nr_im_Display").toString()});
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-                item->setCheckState(0, Qt::Unchecked);
-            });
+            need(m_makro);
+            runHook("fillMakroliste", m_startup.fillMakroliste);
         })
         .step(QString::fromUtf8("Füllen Matrix"), [this, addToCombo] { addToCombo("cboTastTabBez", m_matrix); })
         .step(QString::fromUtf8("Füllen AT"), [this, addToCombo] { addToCombo("cboATTabBez", m_at); })
@@ -138,19 +132,11 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         })
         .step({}, [] { Main::StartTimeoutCountdown(); })
         .then([] { bGefuellt = true; })
-        .step({}, [this] {
-            if (m_startup.loadResolution)
-                m_startup.loadResolution();
-        })
-        .step("Steuerelemente Matrixtastatur generieren", [this] {
-            if (m_startup.generateMatrixFields)
-                m_startup.generateMatrixFields();
-        })
+        .step({}, [this] { runHook("loadResolution", m_startup.loadResolution); })
+        .step("Steuerelemente Matrixtastatur generieren",
+              [this] { runHook("generateMatrixFields", m_startup.generateMatrixFields); })
         .then([] { iAusgangMaske = iEingangMaske = 255; })
-        .step("Listen AT-Tastatur generieren", [this] {
-            if (m_startup.writeATGridHeader)
-                m_startup.writeATGridHeader();
-        })
+        .step("Listen AT-Tastatur generieren", [this] { runHook("writeATGridHeader", m_startup.writeATGridHeader); })
         .step({}, [this] {
             resize(twipsToPixels(kWidthTwips, logicalDpiX()), twipsToPixels(kHeightTwips, logicalDpiY()));
         })
@@ -175,8 +161,12 @@ void frmhaupt::Form_Load(const QStringList& arguments)
 
 void frmhaupt::bindDataControl(const QString& name, const QString& source)
 {
-    if (auto* control = findChild<DataControl*>(name))
+    if (auto* control = findChild<DataControl*>(name)) {
         control->setRecordSource(source);
+        return;
+    }
+    qCCritical(lcApp) << "start-up: no page has the data control" << name;
+    m_startupMissing << name;
 }
 
 // First painting: the completion of the start-up; later paintings do nothing.

@@ -167,6 +167,15 @@ private Q_SLOTS:
         QCOMPARE(again.pageHistory(), QList<int>());
     }
 
+    // Start-up binds through what the pages provide; nothing it needs may be missing quietly.
+    void startupFindsEveryHookAndDataControl()
+    {
+        frmhaupt w({"varnu"});
+        QEXPECT_FAIL("", "the keyboard pages bring ctlTastData and ctlATData", Continue);
+        QCOMPARE(w.startupMissing(), QStringList());
+        QCOMPARE(w.startupMissing(), (QStringList{"ctlTastData", "ctlATData"})); // drop with the above at merge
+    }
+
     void windowPagesMenusAndToolbar()
     {
         frmhaupt w({"varnu"});
