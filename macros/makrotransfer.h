@@ -18,6 +18,10 @@ constexpr char EndeZeichen = 3;     // ends a macro in the write command
 [[nodiscard]] bool zuLang(const QString& text);
 // The terminal would end the macro at a chr(3) inside it and run the rest as commands.
 [[nodiscard]] bool enthaeltEndeZeichen(const QString& text);
+// The checks of a text before any write to the terminal, in this order: its length, then the end
+// character. The message that refuses it, or nothing when it may go out.
+[[nodiscard]] std::optional<QString> schreibHindernis(const QString& text);
+inline const QString kKeinPlatzText = QStringLiteral("nicht genügend Platz im EEprom");
 // A write is refused when the text is longer than the free bytes minus the EEPROM reserve.
 [[nodiscard]] inline bool passtInsEEprom(qsizetype laenge, long long freieBytes)
 {
