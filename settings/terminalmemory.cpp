@@ -8,7 +8,6 @@
 namespace {
 QByteArray queryWithLongTimeout(const QByteArray& query)
 {
-    using Variablen::sBefehl;
     const Main::ReplyTimeout timeout(MemoryQueryTimeoutMs);
     QByteArray reply = query;
     return Main::Getpara(reply, MemoryQueryTimeoutMs);

@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using Variablen::sBefehl;
 using Variablen::sESC;
 
 namespace {
@@ -114,13 +113,14 @@ void SpeicherPage::showFlashFrame(bool present) { ctlFlashFrame->setVisible(pres
 
 void SpeicherPage::pageShown()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     cmdGetEEFreeBytes_Click();
     if (Variablen::iFlashStatus == 2) {
-        sBefehl = "?V";
-        sBefehl = Main::Getpara(sBefehl);
-        const bool flash = VersionHasFlashMarker(sBefehl);
+        befehl = "?V";
+        befehl = Main::Getpara(befehl);
+        const bool flash = VersionHasFlashMarker(befehl);
         Variablen::iFlashStatus = flash ? -1 : 0;
         showFlashFrame(flash);
     }
@@ -145,13 +145,14 @@ void SpeicherPage::cmdGetFlashFreeBytes_Click()
 
 void SpeicherPage::cmdGetFlashInfo_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     lblFlashGesamtspeicher->setText(QString::number(kFlashGesamtspeicher));
     // A local copy: this check must not change dFirmwareVersion.
     QByteArray query = "?V";
-    sBefehl = Main::Getpara(query);
-    const bool flash512 = VersionHasFlash512(sBefehl);
+    befehl = Main::Getpara(query);
+    const bool flash512 = VersionHasFlash512(befehl);
     cmdClearFlash->setEnabled(flash512);
     cmdGetFlashFreeBytes->setEnabled(flash512);
     if (flash512)
@@ -162,14 +163,15 @@ void SpeicherPage::cmdGetFlashInfo_Click()
 
 void SpeicherPage::cmdClearEEprom_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
         return;
 
-    sBefehl = "?V";
-    sBefehl = Main::Getpara(sBefehl);
-    Variablen::dFirmwareVersion = VersionNumber(sBefehl);
+    befehl = "?V";
+    befehl = Main::Getpara(befehl);
+    Variablen::dFirmwareVersion = VersionNumber(befehl);
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("EEprom löschen"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
@@ -187,18 +189,18 @@ void SpeicherPage::cmdClearEEprom_Click()
         {
             const Main::ReplyTimeout timeout(EEpromClearTimeoutMs);
             info.showProgress();
-            sBefehl = sESC + "EE";
-            failed = Main::SendCommand(sBefehl, false, true);
+            befehl = sESC + "EE";
+            failed = Main::SendCommand(befehl, false, true);
         }
         info.hideProgress();
         if (failed) {
-            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+            Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearEEprom")));
             return;
         }
     } else {
         info.showProgress();
-        sBefehl = sESC + "Ee";
-        if (Main::SendCommand(sBefehl, false, false)) {
+        befehl = sESC + "Ee";
+        if (Main::SendCommand(befehl, false, false)) {
             info.hideProgress();
             Dialogs::MsgBox(QStringLiteral("Senden fehlgeschlagen / cmdClearEEprom"));
             return;
@@ -210,9 +212,9 @@ void SpeicherPage::cmdClearEEprom_Click()
                         Dialogs::Icon::Question)
         == Dialogs::Answer::Yes) {
         info.setCaption(QStringLiteral("Konfiguration speichern"));
-        sBefehl = sESC + "EWC";
-        if (Main::SendCommand(sBefehl, false, true)) {
-            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+        befehl = sESC + "EWC";
+        if (Main::SendCommand(befehl, false, true)) {
+            Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearEEprom")));
             return;
         }
     }
@@ -247,30 +249,33 @@ void SpeicherPage::clearWithProgress()
 
 void SpeicherPage::cmdSetConfig_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("Konfiguration speichern"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
-    sBefehl = sESC + "EWC";
-    const bool failed = Main::SendCommand(sBefehl, false, true);
+    befehl = sESC + "EWC";
+    const bool failed = Main::SendCommand(befehl, false, true);
     info.hideProgress();
     if (failed)
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" /  cmdSetConfig")));
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" /  cmdSetConfig")));
 }
 
 void SpeicherPage::cmdClearConfig_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
-    sBefehl = sESC + "EDC";
-    if (Main::SendCommand(sBefehl, false, true))
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearConfig")));
+    befehl = sESC + "EDC";
+    if (Main::SendCommand(befehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearConfig")));
 }
 
 void SpeicherPage::cmdClearFlash_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
@@ -280,11 +285,11 @@ void SpeicherPage::cmdClearFlash_Click()
     info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
     const Main::ReplyTimeout timeout(FlashClearTimeoutMs);
-    sBefehl = sESC + "SE";
-    const bool failed = Main::SendCommand(sBefehl, false, true);
+    befehl = sESC + "SE";
+    const bool failed = Main::SendCommand(befehl, false, true);
     info.hideProgress();
     if (failed)
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearFlashprom"), true));
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearFlashprom"), true));
 }
 
 void SpeicherPage::cmdFlashUpdate_Click() { TransmitFile(true); }
