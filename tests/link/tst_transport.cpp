@@ -4,6 +4,8 @@
 
 #include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "tests/support/memoryport.h"
 #include "tests/support/waitfor.h"
@@ -399,13 +401,49 @@ private Q_SLOTS:
         QCOMPARE(port->RThreshold(), 1);
     }
 
+    // "No port" is a state: nothing creates one behind the caller's back, every call fails or
+    // does nothing, and none of them waits.
     void noPortAtAll()
     {
         Link::instance().setCom1(nullptr);
+        QVERIFY(!Link::instance().hasPort());
+        QCOMPARE(Link::instance().com1(), nullptr);
         QByteArray cmd("<ESC>EWC");
         QVERIFY(Main::SendCommand(cmd, false, true));
+        QCOMPARE(cmd, QByteArray("Schnittstelle nicht ge\xf6" "ffnet")); // as ANSI text
         QByteArray query("?V");
         QCOMPARE(Main::Getpara(query), QByteArray("TimeOut"));
+        QVERIFY(bLinkFehler);
+        QByteArray reply;
+        QVERIFY(Main::ReadResponse(reply, ";"));
+        QVERIFY(!Main::PortOpen());
+        QVERIFY(!Main::DiscardInput());
+        QCOMPARE(Main::OutputQueued(), 0);
+        QCOMPARE(Main::PortSettings(), QString());
+        Main::ClosePort();
+        QVERIFY(!timeout().isActive()); // nothing started a countdown to wait on
+        QVERIFY(!Link::instance().hasPort());
+        Link::instance().installDefaultPort(); // only on request
+        QVERIFY(Link::instance().hasPort());
+        QVERIFY(!Main::PortOpen());
+    }
+
+    // A reply timeout holds for its scope and is put back however the scope ends.
+    void replyTimeoutIsScoped()
+    {
+        timeout().setInterval(700);
+        {
+            const Main::ReplyTimeout scoped(5000);
+            QCOMPARE(timeout().interval(), 5000);
+        }
+        QCOMPARE(timeout().interval(), 700);
+        Main::SetReplyTimeoutLimit(300);
+        {
+            const Main::ReplyTimeout scoped(5000);
+            QCOMPARE(timeout().interval(), 300);
+        }
+        Main::SetReplyTimeoutLimit(0);
+        QCOMPARE(timeout().interval(), 700);
     }
 };
 
