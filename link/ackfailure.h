@@ -4,7 +4,7 @@
 #include <QString>
 
 namespace Main {
-inline constexpr char NakText[] = "EE/Flash";    // the terminal answered NAK
+inline constexpr char NakText[] = "EE/Flash";          // the terminal answered NAK
 inline constexpr char SilentText[] = "keine Reaktion"; // nothing arrived in time
 }
 
