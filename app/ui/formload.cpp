@@ -10,7 +10,6 @@
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"

@@ -7,7 +7,6 @@
 #include "link/main.h"
 #include "link/variablen.h"
 #include "platform/database.h"
-#include "platform/qtcomport.h"
 #include "platform/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"

@@ -17,7 +17,6 @@
 
 #include "bus/rs485search.h"
 #include "bus/zeburegistry.h"
-#include "link/link.h"
 #include "link/portcalls.h"
 #include "link/main.h"
 #include "link/reopen.h"

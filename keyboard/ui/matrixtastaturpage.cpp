@@ -1,6 +1,5 @@
 #include "matrixtastaturpage.h"
 
-#include "link/link.h"
 #include "link/portcalls.h"
 
 #include <QComboBox>

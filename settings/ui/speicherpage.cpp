@@ -5,7 +5,6 @@
 #include "settings/versioninfo.h"
 #include "transmitfile.h"
 
-#include "link/link.h"
 #include "link/main.h"
 #include "link/portcalls.h"
 #include "link/replytimeout.h"

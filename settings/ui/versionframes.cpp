@@ -6,7 +6,6 @@
 #include "settings/versioninfo.h"
 #include "speicherpage.h"
 
-#include "link/link.h"
 #include "link/main.h"
 #include "link/portcalls.h"
 #include "link/replytimeout.h"
