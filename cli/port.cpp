@@ -2,6 +2,7 @@
 
 #include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
 #include "link/portprofile.h"
 #include "link/variablen.h"
 #include "platform/commap.h"
@@ -90,14 +91,10 @@ PortResult openPort(const PortChoice& choice)
 
 bool closePort()
 {
-    SerialPort* com = Link::instance().com1();
-    bool drained = true;
-    if (com && com->PortOpen()) {
-        constexpr int kDrainLimitMs = 60000; // 64 KiB at 9600 baud, with room to spare
-        if (com->OutBufferCount() > 0)
-            (void)Main::Wait(kDrainLimitMs, [com] { return com->OutBufferCount() == 0; });
-        drained = com->OutBufferCount() == 0;
-    }
+    constexpr int kDrainLimitMs = 60000; // 64 KiB at 9600 baud, with room to spare
+    if (Main::OutputQueued() > 0)
+        (void)Main::Wait(kDrainLimitMs, [] { return Main::OutputQueued() == 0; });
+    const bool drained = Main::OutputQueued() == 0;
     Link::instance().setCom1(nullptr);
     return drained;
 }

@@ -28,8 +28,10 @@ endfunction()
 
 # varnu_test_dir(<subsystem>): every tests/<subsystem>/tst_*.cpp is a unit test,
 # widget/tst_*.cpp a widget test, integration/tst_*.cpp an integration test (these also link
-# the virtual terminal). Each links the subsystem's ui library (or its core) and the shared
-# test support. A test needing more gets its own line in a CMakeLists.txt of that folder.
+# the virtual terminal). Unit tests link only the subsystem's core and the widget-free test
+# support, so they prove the core builds and runs without widgets; the others link the ui
+# library (or the core) and the whole test support. A test needing more gets its own line
+# in a CMakeLists.txt of that folder.
 function(varnu_test_dir sub)
   set(dir ${CMAKE_SOURCE_DIR}/tests/${sub})
   if(TARGET varnu_${sub}_ui)
@@ -40,6 +42,10 @@ function(varnu_test_dir sub)
   set(support)
   if(TARGET varnu_testsupport)
     set(support varnu_testsupport)
+  endif()
+  set(core_support)
+  if(TARGET varnu_testsupport_core)
+    set(core_support varnu_testsupport_core)
   endif()
   foreach(kind unit widget integration)
     if(kind STREQUAL unit)
@@ -53,7 +59,11 @@ function(varnu_test_dir sub)
       if(kind STREQUAL integration AND TARGET varnu_sim)
         set(extra varnu_sim)
       endif()
-      varnu_test(${sub}_${base} SOURCES ${src} LIBS ${lib} ${support} ${extra} LABEL ${kind})
+      if(kind STREQUAL unit)
+        varnu_test(${sub}_${base} SOURCES ${src} LIBS varnu_${sub} ${core_support} LABEL ${kind})
+      else()
+        varnu_test(${sub}_${base} SOURCES ${src} LIBS ${lib} ${support} ${extra} LABEL ${kind})
+      endif()
     endforeach()
   endforeach()
 endfunction()

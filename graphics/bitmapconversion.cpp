@@ -84,7 +84,7 @@ BitmapResult CreateBitmap(Drawing& drawing, int width, int height, int iCreatemo
             return result;
         }
         if (width < 0 || height < 0 || (long long)nb * 8 * height > MaxBitmapPixels)
-            throw VarnuError(30002, QStringLiteral("Bitmap zu groß (%1 x %2 Pixel) ").arg(width).arg(height));
+            throw VarnuError(ErrNo::BitmapTooLarge, QStringLiteral("Bitmap zu groß (%1 x %2 Pixel) ").arg(width).arg(height));
         // Render exactly the packed area: pixels beyond the width read the white surface.
         const QImage image = drawing.renderCurrent(nb * 8, std::max(1, height));
         result.text = header + PackBitmap(image, width, height, Variablen::lBMPSchwarzschwelle) + ";";

@@ -169,7 +169,7 @@ QImage clipboardMetafile(const QMimeData& data)
             continue;
         const WmfResult wmf = ReadWmf(data.data(format));
         if (!wmf.picture)
-            throw VarnuError(0, wmf.error);
+            throw VarnuError(ErrNo::Unnumbered, wmf.error);
         return RenderWmf(*wmf.picture, wmf.picture->pixelSize());
     }
     return {};

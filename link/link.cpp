@@ -11,7 +11,6 @@
 #include "platform/qtcomport.h"
 
 namespace {
-constexpr int MatrixPage = 6;
 QPointer<Link> g_link;
 } // namespace
 
@@ -19,9 +18,21 @@ struct Link::Impl {
     SerialPort* com1 = nullptr;
     QTimer tmrTimeout;
     QTimer tmrRS485;
-    QHash<int, std::function<void()>> receivers;
-    int currentPage = 0;
-    std::function<void()> tickHook;
+    QHash<const QObject*, std::function<void()>> receivers;
+    QHash<const QObject*, std::function<void()>> tickHooks;
+    QPointer<QObject> currentPage;
+
+    // The hook of the current page, or of an object inside it (a page may sit in a frame).
+    std::function<void()> of(const QHash<const QObject*, std::function<void()>>& hooks) const
+    {
+        if (!currentPage)
+            return {};
+        for (auto it = hooks.constBegin(); it != hooks.constEnd(); ++it)
+            for (const QObject* o = it.key(); o; o = o->parent())
+                if (o == currentPage.data())
+                    return it.value();
+        return {};
+    }
 };
 
 Link& Link::instance()
@@ -39,8 +50,8 @@ Link::Link(QObject* parent) : QObject(parent), d(new Impl)
     connect(&d->tmrTimeout, &QTimer::timeout, this, [this] {
         Variablen::bTimeout = true;
         d->tmrTimeout.stop();
-        if (d->currentPage == MatrixPage && d->tickHook)
-            d->tickHook();
+        if (const auto hook = d->of(d->tickHooks))
+            hook();
     });
 
     d->tmrRS485.setObjectName(QStringLiteral("tmrRS485"));
@@ -55,12 +66,13 @@ Link::~Link()
     delete d;
 }
 
-SerialPort* Link::com1() const
+SerialPort* Link::com1() const { return d->com1; }
+bool Link::hasPort() const { return d->com1 != nullptr; }
+
+void Link::installDefaultPort()
 {
-    // The real port unless a test or the shell has put another one in.
     if (!d->com1)
-        const_cast<Link*>(this)->setCom1(new QtComPort);
-    return d->com1;
+        setCom1(new QtComPort);
 }
 
 void Link::setCom1(SerialPort* port)
@@ -80,9 +92,8 @@ void Link::setCom1(SerialPort* port)
         // pages leave the characters for the procedure that waits for them.
         if (port->CommEvent() != ComEvent::Receive)
             return;
-        const auto it = d->receivers.constFind(d->currentPage);
-        if (it != d->receivers.constEnd() && *it)
-            (*it)();
+        if (const auto receiver = d->of(d->receivers))
+            receiver();
     });
 }
 
@@ -99,14 +110,31 @@ bool Link::setRs485Wait(long long ms)
     return valid;
 }
 
-void Link::setReceiver(int page, std::function<void()> receiver)
+namespace {
+void registerHook(QObject* owner, QHash<const QObject*, std::function<void()>>& hooks, QObject* page,
+                  std::function<void()> hook)
 {
-    if (receiver)
-        d->receivers.insert(page, std::move(receiver));
-    else
-        d->receivers.remove(page);
+    if (!page)
+        return;
+    if (!hook) {
+        hooks.remove(page);
+        return;
+    }
+    if (!hooks.contains(page))
+        QObject::connect(page, &QObject::destroyed, owner, [&hooks, page] { hooks.remove(page); });
+    hooks.insert(page, std::move(hook));
+}
+} // namespace
+
+void Link::registerReceiver(QObject* page, std::function<void()> receiver)
+{
+    registerHook(this, d->receivers, page, std::move(receiver));
 }
 
-void Link::setCurrentPage(int page) { d->currentPage = page; }
-int Link::currentPage() const { return d->currentPage; }
-void Link::setTimeoutTickHook(std::function<void()> hook) { d->tickHook = std::move(hook); }
+void Link::registerTimeoutTickHook(QObject* page, std::function<void()> hook)
+{
+    registerHook(this, d->tickHooks, page, std::move(hook));
+}
+
+void Link::setCurrentPage(QObject* page) { d->currentPage = page; }
+QObject* Link::currentPage() const { return d->currentPage.data(); }

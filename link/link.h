@@ -1,6 +1,8 @@
 #pragma once
 // The terminal link of the main window: the port com1, the timers tmrTimeout and tmrRS485
 // and the dispatch of receive events to the page that shows. One instance for the run.
+// Pages do not use the port or the timers themselves: they go through the transport
+// (link/main.h, link/portcalls.h, link/replytimeout.h).
 #include <QObject>
 #include <QTimer>
 #include <functional>
@@ -13,8 +15,12 @@ public:
     static Link& instance();
     ~Link() override;
 
-    SerialPort* com1() const; // the real port (QtComPort) unless setCom1 put in another
+    // The port as set; nullptr when none is ("no port"). Never creates one.
+    SerialPort* com1() const;
     void setCom1(SerialPort* port); // takes ownership; replaces (and deletes) the previous port
+    // Puts the real port (QtComPort, unopened) in unless one is set: the main window's com1.
+    void installDefaultPort();
+    [[nodiscard]] bool hasPort() const;
 
     // tmrTimeout: disabled, 2000 ms at first; its tick sets bTimeout and disables it. Its interval
     // is sticky; start() on a running timer restarts the countdown (a silence timeout).
@@ -26,14 +32,16 @@ public:
     // Applies the option rs485wait; returns false (and keeps a valid period) when ms <= 0.
     bool setRs485Wait(long long ms);
 
-    // Receivers of received characters by page of cmdTab (1, 5, 6); they read Input themselves.
-    void setReceiver(int page, std::function<void()> receiver);
-    void setCurrentPage(int page);
-    int currentPage() const;
-
-    // Extra work of the timeout tick, run while page 6 "Matrix-Tastatur" shows (the matrix
-    // page removes its key highlight).
-    void setTimeoutTickHook(std::function<void()> hook);
+    // Receivers by page: called for received characters while that page is the current one
+    // (they read Input themselves); other pages leave the characters to the waiting reads.
+    // An empty function removes the page's receiver; a destroyed page is forgotten.
+    void registerReceiver(QObject* page, std::function<void()> receiver);
+    // Extra work of the timeout tick while the page shows (the matrix page removes its key
+    // highlight).
+    void registerTimeoutTickHook(QObject* page, std::function<void()> hook);
+    // The page that shows now (the main window tells on every change of tab); nullptr: none.
+    void setCurrentPage(QObject* page);
+    [[nodiscard]] QObject* currentPage() const;
 
 Q_SIGNALS:
     // An opening of com1 failed (OpenCom): the error number and the Linux cause Varnu found

@@ -4,8 +4,10 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include "link/ackfailure.h"
 #include "link/link.h"
 #include "link/linklog.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/serialport.h"
@@ -132,12 +134,12 @@ bool sendCommand(QByteArray& cmd, bool discardPending, bool waitAck)
         p->setInputLen(inputLen);
         bool failed = true;
         if (c.isEmpty()) {
-            cmd = "keine Reaktion";
+            cmd = SilentText;
         } else if (c.at(0) == Ack) {
             cmd.clear();
             failed = false;
         } else if (c.at(0) == Nak) {
-            cmd = "EE/Flash";
+            cmd = NakText;
         } else {
             cmd = "unknown " + QByteArray::number(uchar(c.at(0)));
         }
@@ -359,7 +361,7 @@ QByteArray Getpara(QByteArray& query, int timeoutMs)
         p->setInBufferCount(0);
         QByteArray copy = query;
         Variablen::bLinkFehler = sendCommand(copy, false, false);
-        Link::instance().tmrTimeout().setInterval(timeoutMs);
+        Link::instance().tmrTimeout().setInterval(CappedReplyTimeout(timeoutMs));
         QByteArray reply;
         Variablen::bLinkFehler = readResponse(reply, ";");
         if (!Variablen::bLinkFehler && reply.startsWith(query))

@@ -13,7 +13,7 @@ namespace Main {
 // "" after ACK, "EE/Flash" after NAK, "unknown <code>" for another character,
 // "keine Reaktion" when nothing arrived, the port's failure text when writing failed
 // (closed or vanished port) and "Verbindung belegt" when another exchange was waiting.
-bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck);
+[[nodiscard]] bool SendCommand(QByteArray& cmd, bool discardPending, bool waitAck);
 
 // An acknowledged command while the terminal may also be sending text of its own (its second
 // interface passing data on): writes cmd as SendCommand does and waits for ACK or NAK, and
@@ -26,16 +26,16 @@ bool SendCommandPassingOn(QByteArray& cmd, const std::function<void(const QByteA
 // Sends ESC + query, returns the reply without echo and ";" or "TimeOut".
 // query becomes ESC + query. bLinkFehler holds the failure flag. A port failure (closed,
 // vanished) also gives "TimeOut" with bLinkFehler set, at once; nothing is thrown.
-QByteArray Getpara(QByteArray& query, int timeoutMs = 500);
+[[nodiscard]] QByteArray Getpara(QByteArray& query, int timeoutMs = 500);
 
 // With a one-character terminator reads up to it (excluded); with an empty terminator
 // until the line has been quiet for 100 ms. Returns true on timeout or error. The silence
 // timeout restarts with every character. A read collects at most 64 KiB: a terminated read
 // fails with "TimeOut" there, a free-text read ends with what it has.
-bool ReadResponse(QByteArray& reply, const QByteArray& terminator);
+[[nodiscard]] bool ReadResponse(QByteArray& reply, const QByteArray& terminator);
 
-QByteArray ExpandEsc(const QByteArray& text);
-qint16 ComputeChecksum(const QByteArray& text);
+[[nodiscard]] QByteArray ExpandEsc(const QByteArray& text);
+[[nodiscard]] qint16 ComputeChecksum(const QByteArray& text);
 void WaitRs485Gap();
 
 // Lets ms milliseconds pass, sleeping in the event loop (the user interface stays responsive).
@@ -46,7 +46,7 @@ bool Wait(int ms, const std::function<bool()>& stop = {});
 // True while one of the procedures above is running. A user action that would start another
 // exchange then is not run (it would share sBefehl and the timeout timer); a procedure entered
 // meanwhile returns its failure at once without touching the line.
-bool Busy();
+[[nodiscard]] bool Busy();
 
 // True once the program has been asked to close (window, "Beenden", SIGTERM) while an exchange
 // was still running. Every wait above then ends at once as failed, a procedure entered returns
@@ -55,7 +55,7 @@ bool Busy();
 [[nodiscard]] bool CloseRequested();
 
 // True when com1 exists and is open (what "send" checks before it converts a drawing).
-bool PortOpen();
+[[nodiscard]] bool PortOpen();
 
 // Keeps Busy() true across a longer exchange made of several of the procedures above and
 // pauses between them (a file transfer): user actions meanwhile are refused as during one

@@ -26,7 +26,7 @@ bool ReopenPort()
 void WaitOutputSent()
 {
     QByteArray nothing; // an empty write after the drain wait of SendCommand
-    SendCommand(nothing, false, false);
+    (void)SendCommand(nothing, false, false);
 }
 
 } // namespace Main

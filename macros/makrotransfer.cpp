@@ -93,4 +93,14 @@ QString terminalName(const QString& basis, const QString& typText, int nummer)
     return basis + u'_' + typText.left(1) + u'_' + (nummer < 0 ? QStringLiteral("-") : QString()) + ziffern;
 }
 
+std::optional<QString> schreibHindernis(const QString& text)
+{
+    if (zuLang(text))
+        return QStringLiteral("Makro zu lang (max. 1024 Zeichen)");
+    if (enthaeltEndeZeichen(text))
+        return QStringLiteral("Das Makro enthält das Zeichen chr(3), mit dem das Terminal ein Makro beendet. "
+                              "Es wird nicht übertragen.");
+    return std::nullopt;
+}
+
 } // namespace MakroTransfer

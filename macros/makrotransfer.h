@@ -11,12 +11,17 @@ namespace MakroTransfer {
 
 constexpr int MaxLaenge = 1023;     // characters of the stored text; the end character makes 1024
 constexpr int LangeAntwort = 2050;  // a read reply this long holds an entry of more than 255 characters
+constexpr int MacroWriteTimeoutMs = 5000; // the terminal acknowledges a write once the EEPROM holds it
 constexpr char EndeZeichen = 3;     // ends a macro in the write command
 
 // 1024 or more characters, counted on the stored text ("<ESC>" counts five).
 [[nodiscard]] bool zuLang(const QString& text);
 // The terminal would end the macro at a chr(3) inside it and run the rest as commands.
 [[nodiscard]] bool enthaeltEndeZeichen(const QString& text);
+// The checks of a text before any write to the terminal, in this order: its length, then the end
+// character. The message that refuses it, or nothing when it may go out.
+[[nodiscard]] std::optional<QString> schreibHindernis(const QString& text);
+inline const QString kKeinPlatzText = QStringLiteral("nicht genügend Platz im EEprom");
 // A write is refused when the text is longer than the free bytes minus the EEPROM reserve.
 [[nodiscard]] inline bool passtInsEEprom(qsizetype laenge, long long freieBytes)
 {

@@ -105,4 +105,26 @@ Ergebnis SaveMakro(Recordset& view, SaveMakroHost& host, const MakroDaten& d)
     }
 }
 
+void AendereMakro(Recordset& view, const MakroAenderung& aenderung)
+{
+    if (!view.hasCurrent())
+        throw VarnuError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
+    view.Edit();
+    try {
+        if (aenderung.bezeichnung)
+            view.setField(QStringLiteral("Bezeichnung"), *aenderung.bezeichnung);
+        if (aenderung.nummer)
+            view.setField(QStringLiteral("Nr_im_Display"), *aenderung.nummer < 0 ? -1 : *aenderung.nummer);
+        if (aenderung.wert)
+            view.setField(QStringLiteral("Wert"), *aenderung.wert);
+        view.Update();
+    } catch (...) {
+        if (view.isEditing())
+            view.CancelUpdate();
+        throw;
+    }
+}
+
+void LoescheMakro(Recordset& view) { view.Delete(); }
+
 } // namespace MakroTabelle

@@ -3,6 +3,7 @@
 // refresh of the page go through a host, so every branch can be tested with scripted answers.
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 class Recordset;
 
@@ -44,6 +45,18 @@ void NewMakro(Recordset& view, SaveMakroHost& host);
 
 // The whole SaveMakro; failures are told as "<description> / SaveMacro / ".
 Ergebnis SaveMakro(Recordset& view, SaveMakroHost& host, const MakroDaten& daten);
+
+// The fields the user changed in the current record; the others stay as stored.
+struct MakroAenderung {
+    std::optional<QString> bezeichnung;
+    std::optional<long long> nummer; // below 0 is stored as -1, no terminal number
+    std::optional<QString> wert;
+};
+// Writes the changes into the current record in one edit; a failure leaves the record as it
+// was and throws VarnuError (3021 without a current record).
+void AendereMakro(Recordset& view, const MakroAenderung& aenderung);
+// Deletes the current record; throws VarnuError.
+void LoescheMakro(Recordset& view);
 
 // The prompt and messages, as the user sees them.
 QString eingabeText();

@@ -20,7 +20,6 @@ const QString kMissing = QStringLiteral("Schnittstelle nicht vorhanden");
 const QString kInUse = QStringLiteral("Schnittstelle belegt");
 const QString kDenied = QStringLiteral("Zugriff auf die Schnittstelle verweigert");
 const QString kNotOpen = QStringLiteral("Schnittstelle nicht geöffnet");
-constexpr int OtherOpenError = 8019;
 
 QSerialPort::Parity parityOf(char c)
 {
@@ -49,7 +48,7 @@ QtComPort::~QtComPort()
 void QtComPort::setCommPort(int port)
 {
     if (m_port.isOpen())
-        throw VarnuError(8000, QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
+        throw VarnuError(ErrNo::PortOpenNotAllowed, QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
     if (port < 0)
         throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültige Schnittstellennummer %1").arg(port));
     m_commPort = port;
@@ -89,7 +88,7 @@ void QtComPort::setPortOpen(bool open)
         const QSerialPort::SerialPortError error = m_port.error();
         const QString qtText = m_port.errorString();
         m_port.clearError();
-        VarnuError failure(OtherOpenError, QStringLiteral("Schnittstellenfehler: %1").arg(qtText));
+        VarnuError failure(ErrNo::PortOpenFailed, QStringLiteral("Schnittstellenfehler: %1").arg(qtText));
         if (error == QSerialPort::DeviceNotFoundError) {
             m_hint = PortDiagnosis::missingHint(m_device);
             failure = VarnuError(ErrNo::PortNotFound, kMissing);

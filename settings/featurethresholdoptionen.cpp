@@ -12,6 +12,6 @@ bool NewerVariant(FeatureThreshold which, double version)
         throw VarnuError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
     const QVariant t = optionen.Field(ThresholdField(which));
     if (t.isNull())
-        throw VarnuError(94, QStringLiteral("Unzulässige Verwendung von Null"));
+        throw VarnuError(ErrNo::InvalidUseOfNull, QStringLiteral("Unzulässige Verwendung von Null"));
     return NewerVariant(which, version, Val(t.toString()));
 }

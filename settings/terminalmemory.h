@@ -3,6 +3,7 @@
 // writes, and the pure rules that read their replies.
 #include <QByteArray>
 #include <QString>
+#include "link/ackfailure.h" // AckFailureMessage, used with the memory commands
 
 // Free EEPROM bytes ("E?F", reply timeout 10 s; interval left at 1000 ms). A negative
 // report is a 16-bit count above 32767; no answer gives 0.
@@ -21,6 +22,11 @@
 
 // Free bytes every EEPROM write leaves in the terminal (macros and bitmaps alike).
 constexpr int EEpromReserve = 20;
+
+// Reply timeouts of the memory commands: the terminal answers them only after the work is done.
+constexpr int MemoryQueryTimeoutMs = 10000; // free bytes of EEPROM and flash
+constexpr int EEpromClearTimeoutMs = 30000; // "EE" of the older variant
+constexpr int FlashClearTimeoutMs = 10000;  // "SE"
 // Whether a write of bytes fits into freeBytes with the reserve left over.
 [[nodiscard]] bool FitsInEEprom(long long bytes, long long freeBytes);
 
@@ -30,5 +36,3 @@ constexpr long long kFlashGesamtspeicher = 327680;
 // A number as the labels show it: whole numbers without a fraction.
 [[nodiscard]] QString DecimalText(double value);
 
-// The report of a failed acknowledged command: the NAK text, or the error text and tag.
-[[nodiscard]] QString AckFailureMessage(const QByteArray& errorText, const QString& tag, bool flash = false);

@@ -37,10 +37,3 @@ QString DecimalText(double value)
         return QString::number(static_cast<long long>(value));
     return QString::number(value, 'g', 15);
 }
-
-QString AckFailureMessage(const QByteArray& errorText, const QString& tag, bool flash)
-{
-    if (errorText == "EE/Flash")
-        return flash ? QStringLiteral("Fehler beim Flash") : QStringLiteral("Fehler beim EEPROM");
-    return fromAnsi(errorText) + tag;
-}

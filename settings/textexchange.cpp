@@ -1,21 +1,19 @@
 #include "textexchange.h"
 
 #include "link/main.h"
-#include "link/variablen.h"
 
 namespace SettingsText {
 
 QByteArray Query(const char* query)
 {
-    Variablen::sBefehl = query;
-    Variablen::sBefehl = Main::Getpara(Variablen::sBefehl);
-    return Variablen::sBefehl;
+    QByteArray befehl = query;
+    return Main::Getpara(befehl);
 }
 
 void Send(const QByteArray& cmd)
 {
-    Variablen::sBefehl = cmd;
-    (void)Main::SendCommand(Variablen::sBefehl, false, false);
+    QByteArray befehl = cmd; // SendCommand takes the text apart
+    (void)Main::SendCommand(befehl, false, false);
 }
 
 } // namespace SettingsText

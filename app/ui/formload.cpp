@@ -6,12 +6,12 @@
 #include "app/databasestart.h"
 #include "app/startsequence.h"
 #include "link/link.h"
+#include "link/portcalls.h"
 #include "link/ui/opencom.h"
 #include "link/variablen.h"
 #include "platform/closerequest.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
@@ -22,7 +22,6 @@
 #include <QSignalBlocker>
 #include <QDir>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 namespace {
 
@@ -66,6 +65,16 @@ void forEachRecord(Recordset* rs, const std::function<void(Recordset&)>& f)
 bool yes(const QVariant& v) { return v.toInt() != 0 || v.toString().compare("true", Qt::CaseInsensitive) == 0; }
 
 } // namespace
+
+template <typename F, typename... Args> void frmhaupt::runHook(const char* name, const F& hook, Args&&... args)
+{
+    if (hook) {
+        hook(std::forward<Args>(args)...);
+        return;
+    }
+    qCCritical(lcApp) << "start-up: no page provides" << name;
+    m_startupMissing << QString::fromLatin1(name);
+}
 
 void frmhaupt::Form_Load(const QStringList& arguments)
 {
@@ -117,26 +126,11 @@ void frmhaupt::Form_Load(const QStringList& arguments)
             else
                 m_schnittstelle = new Recordset("Schnittstelle", this);
         })
-        .step("Tabelle ZEBU/frmRS485", [this] {
-            if (m_startup.loadRs485Window)
-                m_startup.loadRs485Window(kZebuQuery);
-        })
+        .step("Tabelle ZEBU/frmRS485", [this] { runHook("loadRs485Window", m_startup.loadRs485Window, kZebuQuery); })
         .step(QString::fromUtf8("Füllen der Comboboxen"))
         .step(QString::fromUtf8("Füllen Makro"), [this] {
-            if (m_startup.fillMakroliste) {
-                need(m_makro);
-                m_startup.fillMakroliste();
-                return;
-            }
-            auto* list = findChild<QTreeWidget*>("ctlMakroliste");
-            forEachRecord(m_makro, [list](Recordset& r) {
-                if (!list)
-                    return;
-                auto* item = new QTreeWidgetItem(
-                    list, {r.Field("Bezeichnung").toString(), r.Field("Nr_im_Display").toString()});
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable | Qt::ItemIsEditable);
-                item->setCheckState(0, Qt::Unchecked);
-            });
+            need(m_makro);
+            runHook("fillMakroliste", m_startup.fillMakroliste);
         })
         .step(QString::fromUtf8("Füllen Matrix"), [this, addToCombo] { addToCombo("cboTastTabBez", m_matrix); })
         .step(QString::fromUtf8("Füllen AT"), [this, addToCombo] { addToCombo("cboATTabBez", m_at); })
@@ -154,7 +148,7 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .then([this, field] {
             // A period <= 0 would never tick: it is refused and the previous period kept.
             if (!Link::instance().setRs485Wait(field(m_optionen, "rs485wait").toLongLong()))
-                throw VarnuError(380, QString::fromUtf8("Ungültiger Wert für rs485wait"));
+                throw VarnuError(ErrNo::InvalidPropertyValue, QString::fromUtf8("Ungültiger Wert für rs485wait"));
         })
         .then([] {
             iTouchMode = 1;
@@ -164,21 +158,13 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Create Filesystemobjekt", [this, field] {
             lBMPSchwarzschwelle = field(m_optionen, "BMPSchwarzschwelle").toLongLong();
         })
-        .step({}, [] { Link::instance().tmrTimeout().start(); })
+        .step({}, [] { Main::StartTimeoutCountdown(); })
         .then([] { bGefuellt = true; })
-        .step({}, [this] {
-            if (m_startup.loadResolution)
-                m_startup.loadResolution();
-        })
-        .step("Steuerelemente Matrixtastatur generieren", [this] {
-            if (m_startup.generateMatrixFields)
-                m_startup.generateMatrixFields();
-        })
+        .step({}, [this] { runHook("loadResolution", m_startup.loadResolution); })
+        .step("Steuerelemente Matrixtastatur generieren",
+              [this] { runHook("generateMatrixFields", m_startup.generateMatrixFields); })
         .then([] { iAusgangMaske = iEingangMaske = 255; })
-        .step("Listen AT-Tastatur generieren", [this] {
-            if (m_startup.writeATGridHeader)
-                m_startup.writeATGridHeader();
-        })
+        .step("Listen AT-Tastatur generieren", [this] { runHook("writeATGridHeader", m_startup.writeATGridHeader); })
         .step({}, [this] {
             resize(twipsToPixels(kWidthTwips, logicalDpiX()), twipsToPixels(kHeightTwips, logicalDpiY()));
         })
@@ -215,8 +201,12 @@ void bindByHook(const std::function<void(const QString&)>& hook, const QString& 
 
 void frmhaupt::bindDataControl(const QString& name, const QString& source)
 {
-    if (auto* control = findChild<DataControl*>(name))
+    if (auto* control = findChild<DataControl*>(name)) {
         control->setRecordSource(source);
+        return;
+    }
+    qCCritical(lcApp) << "start-up: no page has the data control" << name;
+    m_startupMissing << name;
 }
 
 // First painting: the completion of the start-up; later paintings do nothing.
@@ -272,13 +262,7 @@ void frmhaupt::Form_Unload()
         return;
     m_unloaded = true;
     hideEditor();
-    if (SerialPort* port = Link::instance().com1(); port && port->PortOpen()) {
-        try {
-            port->setPortOpen(false);
-        } catch (const VarnuError& e) {
-            qCWarning(lcApp) << "closing the port:" << e.description;
-        }
-    }
+    Main::ClosePort();
     for (Recordset** rs : {&m_default, &m_optionen, &m_makro, &m_matrix, &m_at, &m_zebu, &m_schnittstelle}) {
         delete *rs;
         *rs = nullptr;

@@ -8,7 +8,6 @@
 #include "link/variablen.h"
 #include "platform/closerequest.h"
 #include "platform/database.h"
-#include "platform/qtcomport.h"
 #include "platform/recordset.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/shell.h"
@@ -34,8 +33,7 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
 {
     setObjectName("frmhaupt");
     setAttribute(Qt::WA_QuitOnClose);
-    if (!Link::instance().com1()) // com1 of the window: the real port, opened at the first painting
-        Link::instance().setCom1(new QtComPort);
+    Link::instance().installDefaultPort(); // com1 of the window, opened at the first painting
     createMenus();
     createToolbar();
 
@@ -108,7 +106,7 @@ void frmhaupt::cmdTab_Click(int previousPage)
         });
         guarded([this] { hideEditor(); });
     }
-    Link::instance().setCurrentPage(now);
+    Link::instance().setCurrentPage(cmdTab->widget(now));
     if (now == 0) {
         guarded([this] {
             if (m_editor.setImmediateSending)

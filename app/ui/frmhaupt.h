@@ -112,6 +112,9 @@ public:
 
     DrawingEditorHooks& editor() { return m_editor; }
     StartupWork& startup() { return m_startup; }
+    // What the start-up found missing: a hook no page provided, a data control no page has.
+    // Empty in a complete program; a test holds it to that.
+    const QStringList& startupMissing() const { return m_startupMissing; }
     bool sofortSenden() const;
     bool fensterMitZoomen() const;
 
@@ -140,6 +143,8 @@ private:
     void Form_Load(const QStringList& arguments);
     void Form_Paint();
     void bindDataControl(const QString& name, const QString& source);
+    // Runs a start-up hook, or records (and logs) that no page provided it.
+    template <typename F, typename... Args> void runHook(const char* name, const F& hook, Args&&... args);
     void openComAtStartup();
     void Reset();
     void showEditor();
@@ -158,6 +163,7 @@ private:
     QMap<int, QToolButton*> m_toolbar;
     DrawingEditorHooks m_editor;
     StartupWork m_startup;
+    QStringList m_startupMissing;
     QList<QPair<QString, std::function<void()>>> m_windows;
     QPointer<About> m_about;
     Recordset* m_default = nullptr;

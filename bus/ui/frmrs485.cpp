@@ -17,7 +17,7 @@
 
 #include "bus/rs485search.h"
 #include "bus/zeburegistry.h"
-#include "link/link.h"
+#include "link/portcalls.h"
 #include "link/main.h"
 #include "link/reopen.h"
 #include "link/variablen.h"
@@ -210,7 +210,7 @@ void frmRS485::cmdZebusuchen_Click()
     ctlZebuSuchListe->clear();
     cmdZebuUebernehmen->setEnabled(false);
     cmdClearZebuData->setEnabled(false);
-    Link::instance().tmrTimeout().setInterval(Rs485::QueryTimeoutMs);
+    Main::SetReplyTimeout(Rs485::QueryTimeoutMs);
 
     Main::BusyScope busy;
     bool lineLost = !Main::ReopenPort();
@@ -221,7 +221,7 @@ void frmRS485::cmdZebusuchen_Click()
     const auto lost = [&] { return !Main::PortOpen() && !Main::ReopenPort(); };
     for (; address <= upper && !lineLost; ++address) {
         QByteArray select = Rs485::SelectCommand(address);
-        Main::SendCommand(select, true, false);
+        (void)Main::SendCommand(select, true, false);
         if (ended())
             break;
         QByteArray query = "?A";
@@ -260,13 +260,13 @@ void frmRS485::cmdZebusuchen_Click()
 
         if (row.showFound) {
             QByteArray show = Rs485::FoundDisplay(address);
-            Main::SendCommand(show, false, false);
+            (void)Main::SendCommand(show, false, false);
             if (ended())
                 break;
         }
         if (row.showConflict) {
             QByteArray show = Rs485::ConflictDisplay(address);
-            Main::SendCommand(show, false, false);
+            (void)Main::SendCommand(show, false, false);
             if (ended())
                 break;
         }
@@ -290,7 +290,7 @@ void frmRS485::cmdZebusuchen_Click()
 
 void frmRS485::endSearch(bool lineLost, int address)
 {
-    Link::instance().tmrTimeout().setInterval(Rs485::SearchEndTimeoutMs);
+    Main::SetReplyTimeout(Rs485::SearchEndTimeoutMs);
     m_searching = false;
     setSearchButtons(false);
     if (lineLost)
@@ -354,7 +354,7 @@ void frmRS485::cmdZebuAktivieren_Click()
     if (Main::Busy())
         return;
     QByteArray select = Rs485::SelectCommand(address);
-    Main::SendCommand(select, true, false);
+    (void)Main::SendCommand(select, true, false);
     // Version and flash state are read again from the newly selected terminal.
     Variablen::dFirmwareVersion = 0;
     Variablen::iFlashStatus = 2;

@@ -8,7 +8,7 @@
 #include "macros/savemakro.h"
 #include "platform/ansi.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
+#include "link/portcalls.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
@@ -143,22 +143,13 @@ ATTastaturPage::ATTastaturPage(QWidget* parent) : QWidget(parent)
     connect(cmdATKlartextclear, &QPushButton::clicked, this, &ATTastaturPage::cmdATKlartextclear_Click);
     connect(cmdATTab, &QTabWidget::tabBarClicked, this, &ATTastaturPage::cmdATTab_Click);
 
-    Link::instance().setReceiver(kPage, [this] {
-        SerialPort* port = Link::instance().com1();
-        if (!port)
-            return;
-        try {
-            receiveTest(port->Input());
-        } catch (const VarnuError&) {
-            // the port vanished; its own report follows elsewhere
-        }
-    });
+    Link::instance().registerReceiver(this, [this] { receiveTest(Main::TakeInput()); });
 }
 
 ATTastaturPage::~ATTastaturPage()
 {
     bUmkodierenEnde = true;
-    Link::instance().setReceiver(kPage, {});
+    Link::instance().registerReceiver(this, {});
 }
 
 void ATTastaturPage::writeGridHeader()
@@ -214,13 +205,7 @@ void ATTastaturPage::cmdATTab_Click(int tab)
 {
     if (tab != 0 || m_learning)
         return;
-    if (SerialPort* port = Link::instance().com1()) {
-        try {
-            if (port->PortOpen())
-                port->setRThreshold(1);
-        } catch (const VarnuError&) {
-        }
-    }
+    Main::SetReceiveEvents(true);
 }
 
 // ---- learning
@@ -240,15 +225,13 @@ void ATTastaturPage::GetATtab()
 {
     if (m_learning || Main::Busy())
         return;
-    SerialPort* port = Link::instance().com1();
-    if (!port || !port->PortOpen()) {
+    if (!Main::PortOpen()) {
         Dialogs::MsgBox(sendFailureText() + QStringLiteral(" / GetATtab"));
         return;
     }
     // The loop lets the user interface run: the page, its window or the port may be gone when
     // a pass returns, so each is looked at again before use.
     const QPointer<ATTastaturPage> self(this);
-    const QPointer<SerialPort> com(port);
     const QPointer<QWidget> top(window());
     const bool topShown = top && top->isVisible();
     const Main::BusyScope busy; // other terminal actions wait while the keys are read here
@@ -256,30 +239,23 @@ void ATTastaturPage::GetATtab()
     cmdATumkodierenStart->setEnabled(false);
     bUmkodierenEnde = false;
     const auto ended = [&] {
-        return !self || self->bUmkodierenEnde || Main::CloseRequested() || !com || !com->PortOpen() ||
+        return !self || self->bUmkodierenEnde || Main::CloseRequested() || !Main::PortOpen() ||
                (topShown && (!top || !top->isVisible()));
     };
     // Waits for the first character of the next chunk (the rest of the chunk is dropped with
     // the cleared buffer); -1 when the loop is to end meanwhile.
     const auto nextKey = [&]() -> int {
-        try {
-            com->setInBufferCount(0);
-            while (!ended()) {
-                const QByteArray got = com->Input();
-                if (!got.isEmpty())
-                    return quint8(got.at(0));
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-            }
-        } catch (const VarnuError&) {
-            // the port vanished
+        (void)Main::DiscardInput();
+        while (!ended()) {
+            const QByteArray got = Main::TakeInput();
+            if (!got.isEmpty())
+                return quint8(got.at(0));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         }
         return -1;
     };
-    try {
-        if (!ended())
-            com->setRThreshold(0);
-    } catch (const VarnuError&) {
-    }
+    if (!ended())
+        Main::SetReceiveEvents(false);
 
     while (!ended()) {
         lblATalterCodePfeil->show();
@@ -306,11 +282,7 @@ void ATTastaturPage::GetATtab()
 
     lblATalterCodePfeil->hide();
     lblATneuerCodePfeil->hide();
-    try {
-        if (com && com->PortOpen())
-            com->setRThreshold(1);
-    } catch (const VarnuError&) {
-    }
+    Main::SetReceiveEvents(true);
     m_learning = false;
     cmdATumkodierenStart->setEnabled(true);
 }

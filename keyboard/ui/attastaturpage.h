@@ -20,7 +20,6 @@ class ATTastaturPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kColumnTwips = 1100;
-    static constexpr int kPage = 5; // its page of cmdTab, for the receive routing
 
     explicit ATTastaturPage(QWidget* parent = nullptr);
     ~ATTastaturPage() override;

@@ -9,7 +9,7 @@
 #include "macros/savemakro.h"
 #include "platform/ansi.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
+#include "link/portcalls.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
@@ -140,23 +140,14 @@ MatrixTastaturPage::MatrixTastaturPage(QWidget* parent) : QWidget(parent)
     connect(cmdMatrixSaveDefinition, &QPushButton::clicked, this, &MatrixTastaturPage::cmdMatrixSaveDefinition_Click);
 
     // Characters from the terminal while this page shows, and the end of a key's highlight.
-    Link::instance().setReceiver(kPage, [this] {
-        SerialPort* port = Link::instance().com1();
-        if (!port)
-            return;
-        try {
-            receiveKeys(port->Input());
-        } catch (const VarnuError&) {
-            // the port vanished; its own report follows elsewhere
-        }
-    });
-    Link::instance().setTimeoutTickHook([this] { timeoutTick(); });
+    Link::instance().registerReceiver(this, [this] { receiveKeys(Main::TakeInput()); });
+    Link::instance().registerTimeoutTickHook(this, [this] { timeoutTick(); });
 }
 
 MatrixTastaturPage::~MatrixTastaturPage()
 {
-    Link::instance().setReceiver(kPage, {});
-    Link::instance().setTimeoutTickHook({});
+    Link::instance().registerReceiver(this, {});
+    Link::instance().registerTimeoutTickHook(this, {});
 }
 
 void MatrixTastaturPage::generateKeyFields()
@@ -185,7 +176,7 @@ void MatrixTastaturPage::bindData(const QString& source)
 }
 
 // The tick of tmrTimeout removes the key highlight while this page shows.
-void MatrixTastaturPage::pageShown() { Link::instance().tmrTimeout().start(); }
+void MatrixTastaturPage::pageShown() { Main::StartTimeoutCountdown(); }
 
 bool MatrixTastaturPage::eventFilter(QObject* watched, QEvent* event)
 {

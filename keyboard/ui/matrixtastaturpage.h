@@ -22,7 +22,6 @@ public:
     static constexpr int kFields = keyboard::kMatrixFields;
     static constexpr int kColumnStepTwips = 600; // next column (index + 8)
     static constexpr int kRowStepTwips = 360;    // next row (index + 1)
-    static constexpr int kPage = 6;              // its page of cmdTab, for the receive routing
 
     explicit MatrixTastaturPage(QWidget* parent = nullptr);
     ~MatrixTastaturPage() override;

@@ -21,6 +21,12 @@ int OpenCom(int port, const std::function<void()>& showNoPort)
 {
     if (Variablen::bProgInit)
         return 0;
+    if (!Link::instance().hasPort()) {
+        qCWarning(lcLink) << "OpenCom: there is no port to open";
+        if (showNoPort)
+            showNoPort();
+        return ErrNo::PortNotOpen;
+    }
     SerialPort& com1 = *Link::instance().com1();
     // Every step runs; the most recent error decides.
     int error = 0;
@@ -97,6 +103,8 @@ int OpenComAtStartup(Recordset& schnittstelle, Recordset& defaults, const Startu
             hooks.showSchnittstellePage();
         return result;
     }
+    if (!Link::instance().hasPort())
+        return ErrNo::PortNotOpen;
     SerialPort& com1 = *Link::instance().com1();
     try {
         com1.setInputLen(1);

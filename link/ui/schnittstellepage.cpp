@@ -1,5 +1,6 @@
 #include "schnittstellepage.h"
 
+#include "link/ackfailure.h"
 #include "link/link.h"
 #include "link/comdata.h"
 #include "link/linklog.h"
@@ -41,7 +42,6 @@ const QStringList rowLabels{"Baudrate", "Anzahl Bits", "Stop-Bits", "Parity", "H
 const int firstRows[] = {0, 2, 3, 1, 4, 5, PortBox};
 const int secondRows[] = {6, 8, 9, 7, 10, 11, 12};
 
-constexpr int Page = 1; // "Schnittstelle" in cmdTab
 } // namespace
 
 SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
@@ -72,7 +72,7 @@ SchnittstellePage::SchnittstellePage(QWidget* parent) : QWidget(parent)
     for (const ComboSpec& spec : ComboSpecs())
         m_data->bind(m_cbo[spec.index], spec.field);
     connect(m_data, &DataControl::Reposition, this, [this] { ctlComData_Reposition(); });
-    Link::instance().setReceiver(Page, [this] { receiveCom2(); });
+    Link::instance().registerReceiver(this, [this] { receiveCom2(); });
 
     Link& link = Link::instance();
     connect(&link, &Link::portFailure, this, [this](int number, const QString& hint) {
@@ -120,7 +120,7 @@ void SchnittstellePage::ctlComData_Reposition()
     ::ctlComData_Reposition(*profiles, *def, [this](const QString& caption) { m_data->setCaption(caption); });
 }
 
-SchnittstellePage::~SchnittstellePage() { Link::instance().setReceiver(Page, {}); }
+SchnittstellePage::~SchnittstellePage() { Link::instance().registerReceiver(this, {}); }
 
 QComboBox* SchnittstellePage::makeCombo(int index, QWidget* parent)
 {
@@ -257,11 +257,11 @@ void SchnittstellePage::cmdSetCom1_Click()
     sBefehl = SaveConfigCommand();
     if (!Main::SendCommand(sBefehl, false, true)) {
         Dialogs::MsgBox(QStringLiteral("Terminalschnittstelle erfolgreich umgestellt"));
-    } else if (sBefehl == "EE/Flash") {
-        Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
+    } else if (IsNak(sBefehl)) {
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, {}));
         return;
     } else {
-        const QString question = sBefehl == "keine Reaktion"
+        const QString question = sBefehl == Main::SilentText
                                      ? QStringLiteral("keine Verbindung zum Terminal, PC-Schnittstelle trotzdem ändern ?")
                                      : QStringLiteral("keine Verbindung, PC-Schnittstelle trotzdem ändern ?");
         if (Dialogs::MsgBox(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
@@ -323,9 +323,9 @@ void SchnittstellePage::cmdSetCom2_Click()
         saveProfile();
         return;
     }
-    if (sBefehl == "EE/Flash")
-        Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
-    else if (sBefehl == "keine Reaktion")
+    if (IsNak(sBefehl))
+        Dialogs::MsgBox(AckFailureMessage(sBefehl, {}));
+    else if (sBefehl == Main::SilentText)
         Dialogs::MsgBox(QStringLiteral("keine Antwort vom Terminal"));
     else
         Dialogs::MsgBox(QStringLiteral("unerwartetes Zeichen /  SetCom2"));

@@ -413,21 +413,14 @@ void MakroPage::keepEdits()
     if (!rs || !rs->hasCurrent())
         return;
     try {
-        rs->Edit();
-        try {
-            if (bezChanged)
-                rs->setField(kBez, txtMakroBez->text());
-            if (nrChanged) {
-                const long long nr = RoundWhole(Val(txtMakroNr->text()));
-                rs->setField(kNr, nr < 0 ? -1 : nr);
-            }
-            if (wertChanged)
-                rs->setField(kWert, txtMakro->toPlainText());
-            rs->Update();
-        } catch (...) {
-            rs->CancelUpdate();
-            throw;
-        }
+        MakroTabelle::MakroAenderung aenderung;
+        if (bezChanged)
+            aenderung.bezeichnung = txtMakroBez->text();
+        if (nrChanged)
+            aenderung.nummer = RoundWhole(Val(txtMakroNr->text()));
+        if (wertChanged)
+            aenderung.wert = txtMakro->toPlainText();
+        MakroTabelle::AendereMakro(*rs, aenderung);
         txtMakroBez->setModified(false);
         txtMakroNr->setModified(false);
         txtMakro->document()->setModified(false);
@@ -454,15 +447,9 @@ void MakroPage::ctlMakroliste_AfterLabelEdit(QTreeWidgetItem* item)
     try {
         if (!gotoEntry(item))
             throw VarnuError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-        rs.Edit();
-        try {
-            rs.setField(kBez, neu);
-            rs.Update();
-        } catch (...) {
-            if (rs.isEditing())
-                rs.CancelUpdate();
-            throw;
-        }
+        MakroTabelle::MakroAenderung umbenannt;
+        umbenannt.bezeichnung = neu;
+        MakroTabelle::AendereMakro(rs, umbenannt);
         const QSignalBlocker block(ctlMakroliste);
         item->setData(0, kNameRole, neu);
         refreshFields();
@@ -592,7 +579,7 @@ void MakroPage::toolbarLoeschen()
             for (int i = 0; i < marked.size(); ++i) {
                 QTreeWidgetItem* item = entryFor(bookmarks[i]);
                 if (item && gotoEntry(item)) {
-                    rs.Delete();
+                    MakroTabelle::LoescheMakro(rs);
                     geloescht = true;
                 }
             }
@@ -603,7 +590,7 @@ void MakroPage::toolbarLoeschen()
             if (Dialogs::MsgBox(QStringLiteral("Makro '") + name + QStringLiteral("' löschen ?"),
                                 Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes)
                 return;
-            rs.Delete();
+            MakroTabelle::LoescheMakro(rs);
             geloescht = true;
         }
     } catch (const VarnuError& e) {

@@ -2,14 +2,14 @@
 // and deleting a macro by number, and reading numbered entries back into table Makro.
 #include "makropage.h"
 
-#include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "macros/logging.h"
 #include "macros/makrotransfer.h"
 #include "macros/makroviews.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
 #include "settings/terminalmemory.h"
@@ -31,10 +31,14 @@ namespace {
 constexpr int kBookmarkRole = Qt::UserRole + 1;
 constexpr int kProgressScale = 10; // the bar ends a tenth past the last number
 
-QString endeZeichenText()
+// The pre-write checks of the text, refused with one message form.
+bool schreibbar(const QString& text)
 {
-    return QStringLiteral("Das Makro enthält das Zeichen chr(3), mit dem das Terminal ein Makro beendet. "
-                          "Es wird nicht übertragen.");
+    if (const std::optional<QString> hindernis = schreibHindernis(text)) {
+        Dialogs::MsgBox(*hindernis, Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+        return false;
+    }
+    return true;
 }
 
 // The hourglass for the length of a read, restored on every way out.
@@ -63,35 +67,24 @@ std::optional<int> MakroPage::numberFrom(QLineEdit* field) { return makroNummer(
 
 bool MakroPage::SaveMakroinTerminal(const QString& text)
 {
-    if (zuLang(text)) {
-        Dialogs::MsgBox(QStringLiteral("Makro zu lang (max. 1024 Zeichen)"), Dialogs::Buttons::Ok,
-                        Dialogs::Icon::Exclamation);
+    if (!schreibbar(text))
         return false;
-    }
-    if (enthaeltEndeZeichen(text)) {
-        Dialogs::MsgBox(endeZeichenText(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-        return false;
-    }
     // "aktualisieren" comes here with whatever the number field holds; -1 is no terminal number.
     const std::optional<int> nummer = numberFrom(txtMakroNr);
     if (!nummer) {
         Dialogs::MsgBox(QStringLiteral("Keine gültige Makro-Nummer"), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         return false;
     }
-    const long long frei = GetEEpromBytes();
-    if (!passtInsEEprom(text.size(), frei)) {
-        Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
+    if (!passtInsEEprom(text.size(), GetEEpromBytes())) {
+        Dialogs::MsgBox(kKeinPlatzText);
         return false;
     }
-    QTimer& timer = Link::instance().tmrTimeout();
-    timer.stop();
-    timer.setInterval(5000);
+    const Main::ReplyTimeout timeout(MacroWriteTimeoutMs);
     QByteArray wire = Main::ExpandEsc(schreibBefehl(*nummer, text));
     if (Main::SendCommand(wire, false, true)) {
         Dialogs::MsgBox(AckFailureMessage(wire, QStringLiteral(" / cmdSetMakro")));
         return false;
     }
-    timer.setInterval(1000);
     return true;
 }
 
@@ -139,16 +132,10 @@ void MakroPage::cmdSetAutostartMakro_Click()
     if (Main::Busy())
         return;
     const QString text = txtMakro->toPlainText();
-    if (zuLang(text)) {
-        Dialogs::MsgBox(QStringLiteral("Makro zu lang (max. 1024 Zeichen)"));
+    if (!schreibbar(text))
         return;
-    }
-    if (enthaeltEndeZeichen(text)) {
-        Dialogs::MsgBox(endeZeichenText(), Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
-        return;
-    }
     if (!passtInsEEprom(text.size(), GetEEpromBytes())) {
-        Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
+        Dialogs::MsgBox(kKeinPlatzText);
         return;
     }
     sendAcknowledged(schreibBefehl(0, text), QStringLiteral(" / cmdSetAutoStartMakro"));
@@ -205,13 +192,7 @@ void MakroPage::cmdReadMakro_Click()
         ctlFortschritt->setValue(int(i * kProgressScale));
         QByteArray cmd = leseBefehl(typ, int(i));
         (void)Main::SendCommand(cmd, false, false);
-        if (SerialPort* port = Link::instance().com1()) {
-            try {
-                port->setInBufferCount(0);
-            } catch (const VarnuError& e) {
-                qCWarning(lcMacros) << "read:" << e.description;
-            }
-        }
+        Main::DiscardInput();
         QByteArray antwort;
         if (Main::ReadResponse(antwort, terminator)) {
             if (antwort == "TimeOut")
@@ -227,6 +208,5 @@ void MakroPage::cmdReadMakro_Click()
     }
 
     ctlFortschritt->setVisible(false);
-    Link::instance().tmrTimeout().setInterval(1000);
     cmdReadMakro->setEnabled(true);
 }

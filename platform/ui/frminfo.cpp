@@ -2,6 +2,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <memory>
 
@@ -27,9 +28,17 @@ frmInfo::frmInfo(QWidget* parent) : QDialog(parent)
     lblInfo->setObjectName("lblInfo");
     ctlFortschritt = new QProgressBar(this);
     ctlFortschritt->setObjectName("ctlFortschritt");
+    cmdAbbrechen = new QPushButton(QStringLiteral("abbrechen"), this);
+    cmdAbbrechen->setObjectName("cmdAbbrechen");
+    cmdAbbrechen->setVisible(false);
+    connect(cmdAbbrechen, &QPushButton::clicked, this, [this] {
+        m_cancelRequested = true;
+        cmdAbbrechen->setEnabled(false); // the operation stops at its next step
+    });
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lblInfo);
     layout->addWidget(ctlFortschritt);
+    layout->addWidget(cmdAbbrechen, 0, Qt::AlignRight);
     resize(360, 90);
 }
 
@@ -56,4 +65,15 @@ void frmInfo::showProgress()
     raise();
 }
 
-void frmInfo::hideProgress() { hide(); }
+void frmInfo::hideProgress()
+{
+    offerCancel(false);
+    hide();
+}
+
+void frmInfo::offerCancel(bool on)
+{
+    m_cancelRequested = false;
+    cmdAbbrechen->setEnabled(true);
+    cmdAbbrechen->setVisible(on);
+}

@@ -5,6 +5,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class frmInfo : public QDialog {
     Q_OBJECT
@@ -21,10 +22,16 @@ public:
     void showProgress();                            // not modal; the main window stays usable
     void hideProgress();
     static void unload();                           // shut-down
+    // The button "abbrechen" for an operation that can stop between its steps; shown until
+    // hideProgress. Offering it clears an earlier request.
+    void offerCancel(bool on);
+    bool cancelRequested() const { return m_cancelRequested; }
 
     QLabel* lblInfo = nullptr;
     QProgressBar* ctlFortschritt = nullptr;
+    QPushButton* cmdAbbrechen = nullptr;
 
 private:
     explicit frmInfo(QWidget* parent = nullptr);
+    bool m_cancelRequested = false;
 };

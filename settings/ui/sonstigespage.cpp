@@ -1,7 +1,7 @@
 #include "sonstigespage.h"
 
+#include "link/ackfailure.h"
 #include "link/main.h"
-#include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/numeric.h"
 #include "platform/ui/dialogs.h"
@@ -233,13 +233,9 @@ void SonstigesPage::cmdSetFesttext_Click()
     const QByteArray future = FixTextFutureCommand(choice(chkFesttextB));
     if (future.isEmpty())
         return;
-    Variablen::sBefehl = future;
-    if (Main::SendCommand(Variablen::sBefehl, false, true)) {
-        if (Variablen::sBefehl == "EE/Flash")
-            Dialogs::MsgBox(QStringLiteral("Fehler beim EEPROM"));
-        else
-            Dialogs::MsgBox(fromAnsi(Variablen::sBefehl) + QStringLiteral(" / cmdSetFesttext"));
-    }
+    QByteArray befehl = future; // the error text comes back in it
+    if (Main::SendCommand(befehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdSetFesttext")));
 }
 
 void SonstigesPage::cmdTouchkalibrieren_Click()

@@ -5,8 +5,9 @@
 #include "settings/versioninfo.h"
 #include "transmitfile.h"
 
-#include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using Variablen::sBefehl;
 using Variablen::sESC;
 
 namespace {
@@ -112,13 +112,14 @@ void SpeicherPage::showFlashFrame(bool present) { ctlFlashFrame->setVisible(pres
 
 void SpeicherPage::pageShown()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     cmdGetEEFreeBytes_Click();
     if (Variablen::iFlashStatus == 2) {
-        sBefehl = "?V";
-        sBefehl = Main::Getpara(sBefehl);
-        const bool flash = VersionHasFlashMarker(sBefehl);
+        befehl = "?V";
+        befehl = Main::Getpara(befehl);
+        const bool flash = VersionHasFlashMarker(befehl);
         Variablen::iFlashStatus = flash ? -1 : 0;
         showFlashFrame(flash);
     }
@@ -143,13 +144,14 @@ void SpeicherPage::cmdGetFlashFreeBytes_Click()
 
 void SpeicherPage::cmdGetFlashInfo_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     lblFlashGesamtspeicher->setText(QString::number(kFlashGesamtspeicher));
     // A local copy: this check must not change dFirmwareVersion.
     QByteArray query = "?V";
-    sBefehl = Main::Getpara(query);
-    const bool flash512 = VersionHasFlash512(sBefehl);
+    befehl = Main::Getpara(query);
+    const bool flash512 = VersionHasFlash512(befehl);
     cmdClearFlash->setEnabled(flash512);
     cmdGetFlashFreeBytes->setEnabled(flash512);
     if (flash512)
@@ -160,14 +162,15 @@ void SpeicherPage::cmdGetFlashInfo_Click()
 
 void SpeicherPage::cmdClearEEprom_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
         return;
 
-    sBefehl = "?V";
-    sBefehl = Main::Getpara(sBefehl);
-    Variablen::dFirmwareVersion = VersionNumber(sBefehl);
+    befehl = "?V";
+    befehl = Main::Getpara(befehl);
+    Variablen::dFirmwareVersion = VersionNumber(befehl);
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("EEprom löschen"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
@@ -181,21 +184,22 @@ void SpeicherPage::cmdClearEEprom_Click()
     }
 
     if (!newer) {
-        QTimer& timer = Link::instance().tmrTimeout();
-        timer.setInterval(30000);
-        info.showProgress();
-        sBefehl = sESC + "EE";
-        const bool failed = Main::SendCommand(sBefehl, false, true);
-        timer.setInterval(1000);
+        bool failed = false;
+        {
+            const Main::ReplyTimeout timeout(EEpromClearTimeoutMs);
+            info.showProgress();
+            befehl = sESC + "EE";
+            failed = Main::SendCommand(befehl, false, true);
+        }
         info.hideProgress();
         if (failed) {
-            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+            Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearEEprom")));
             return;
         }
     } else {
         info.showProgress();
-        sBefehl = sESC + "Ee";
-        if (Main::SendCommand(sBefehl, false, false)) {
+        befehl = sESC + "Ee";
+        if (Main::SendCommand(befehl, false, false)) {
             info.hideProgress();
             Dialogs::MsgBox(QStringLiteral("Senden fehlgeschlagen / cmdClearEEprom"));
             return;
@@ -207,9 +211,9 @@ void SpeicherPage::cmdClearEEprom_Click()
                         Dialogs::Icon::Question)
         == Dialogs::Answer::Yes) {
         info.setCaption(QStringLiteral("Konfiguration speichern"));
-        sBefehl = sESC + "EWC";
-        if (Main::SendCommand(sBefehl, false, true)) {
-            Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearEEprom")));
+        befehl = sESC + "EWC";
+        if (Main::SendCommand(befehl, false, true)) {
+            Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearEEprom")));
             return;
         }
     }
@@ -223,18 +227,18 @@ void SpeicherPage::clearWithProgress()
 {
     frmInfo& info = frmInfo::instance();
     QByteArray line;
-    Main::ReadResponse(line, "\r");
+    (void)Main::ReadResponse(line, "\r");
     const long long total = Count16FromReply(line);
     info.setRange(0, int(total));
     info.setValue(0);
     info.ctlFortschritt->setVisible(true);
     for (long long last = total; last != 0;) {
-        Main::ReadResponse(line, "\r");
+        (void)Main::ReadResponse(line, "\r");
         last = Count16FromReply(line);
         info.setValue(int(total - last));
     }
     QByteArray rest;
-    Main::ReadResponse(rest, {});
+    (void)Main::ReadResponse(rest, {});
     if (!rest.contains('\x06'))
         Dialogs::MsgBox(QStringLiteral("kein ACK nach löschen / cmdClearEEprom"));
     info.ctlFortschritt->setVisible(false);
@@ -244,30 +248,33 @@ void SpeicherPage::clearWithProgress()
 
 void SpeicherPage::cmdSetConfig_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     frmInfo& info = frmInfo::instance();
     info.setCaption(QStringLiteral("Konfiguration speichern"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
-    sBefehl = sESC + "EWC";
-    const bool failed = Main::SendCommand(sBefehl, false, true);
+    befehl = sESC + "EWC";
+    const bool failed = Main::SendCommand(befehl, false, true);
     info.hideProgress();
     if (failed)
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" /  cmdSetConfig")));
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" /  cmdSetConfig")));
 }
 
 void SpeicherPage::cmdClearConfig_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
-    sBefehl = sESC + "EDC";
-    if (Main::SendCommand(sBefehl, false, true))
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearConfig")));
+    befehl = sESC + "EDC";
+    if (Main::SendCommand(befehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearConfig")));
 }
 
 void SpeicherPage::cmdClearFlash_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
     if (Dialogs::MsgBox(kSicher, Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
@@ -276,14 +283,12 @@ void SpeicherPage::cmdClearFlash_Click()
     info.setCaption(QStringLiteral("Speicher löschen"));
     info.setInfo(QStringLiteral("Moment bitte ..."));
     info.showProgress();
-    QTimer& timer = Link::instance().tmrTimeout();
-    timer.stop();
-    timer.setInterval(10000); // stays at 10 s afterwards
-    sBefehl = sESC + "SE";
-    const bool failed = Main::SendCommand(sBefehl, false, true);
+    const Main::ReplyTimeout timeout(FlashClearTimeoutMs);
+    befehl = sESC + "SE";
+    const bool failed = Main::SendCommand(befehl, false, true);
     info.hideProgress();
     if (failed)
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdClearFlashprom"), true));
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdClearFlashprom"), true));
 }
 
 void SpeicherPage::cmdFlashUpdate_Click() { TransmitFile(true); }

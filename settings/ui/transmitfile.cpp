@@ -3,74 +3,37 @@
 #include "settings/filetransfer.h"
 #include "settings/settingslog.h"
 
-#include "link/link.h"
+#include "settings/transferreader.h"
+
 #include "link/main.h"
+#include "link/portcalls.h"
 #include "link/variablen.h"
-#include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/ui/frminfo.h"
-#include "platform/varnuerror.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QProgressBar>
-#include <QTimer>
 
 namespace {
-// Restarts tmrTimeout with 2 s and sleeps in the event loop until it ticks.
-void waitTwoSeconds()
-{
-    QTimer& timer = Link::instance().tmrTimeout();
-    timer.stop();
-    timer.setInterval(2000);
-    Variablen::bTimeout = false;
-    QEventLoop loop;
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    // Should anything stop the timer meanwhile, the pause still ends.
-    QTimer bound;
-    bound.setSingleShot(true);
-    QObject::connect(&bound, &QTimer::timeout, &loop, &QEventLoop::quit);
-    bound.start(3000);
-    QObject::connect(CloseRequest::notifier(), &CloseRequest::Notifier::requested, &loop, &QEventLoop::quit);
-    timer.start();
-    if (!Main::CloseRequested())
-        loop.exec();
-}
-
-void sleepMs(int ms)
-{
-    QEventLoop loop;
-    QTimer timer;
-    timer.setTimerType(Qt::PreciseTimer);
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
-    timer.start(ms);
-    QObject::connect(CloseRequest::notifier(), &CloseRequest::Notifier::requested, &loop, &QEventLoop::quit);
-    if (!Main::CloseRequested())
-        loop.exec();
-}
+// The terminal needs these pauses around a firmware file (programming mode, final answer).
+constexpr int UpdatePauseMs = 2000;
 
 // The transport waits for the output to drain by looking again every few milliseconds; for
 // a stream of short pieces that leaves the line idle between them. Sleeping for the time the
 // line needs for what is still queued hands the next piece over as the previous one ends.
 // A queue that stops shrinking is left to the transport's own wait with its timeout.
-void sleepUntilDrained(SerialPort& port, int baud)
+void sleepUntilDrained(int baud, const std::function<bool()>& stop)
 {
-    int queued = port.OutBufferCount();
+    int queued = Main::OutputQueued();
     while (queued > 0) {
-        sleepMs(DrainMs(queued, baud));
-        const int now = port.OutBufferCount();
+        if (!Main::Wait(DrainMs(queued, baud), stop))
+            return;
+        const int now = Main::OutputQueued();
         if (now >= queued)
             return;
         queued = now;
     }
-}
-
-QString portSettings()
-{
-    SerialPort* com1 = Link::instance().com1();
-    return com1 ? com1->Settings() : QString();
 }
 } // namespace
 
@@ -78,7 +41,7 @@ void TransmitFile(bool Firmwareupdate)
 {
     if (Main::Busy())
         return;
-    if (Firmwareupdate && !portSettings().contains(QStringLiteral("19200"))) {
+    if (Firmwareupdate && !Main::PortSettings().contains(QStringLiteral("19200"))) {
         Dialogs::MsgBox(WrongBaudMessage());
         return;
     }
@@ -92,13 +55,9 @@ void TransmitFile(bool Firmwareupdate)
         qCDebug(lcSettings) << "TransmitFile: cannot open" << path << file.errorString();
         return;
     }
+    // The file is read piece by piece as it goes out: memory stays small for any size.
     const qint64 size = file.size();
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        qCDebug(lcSettings) << "TransmitFile: cannot read" << path << file.errorString();
-        return;
-    }
-    file.close();
+    TransferPieceReader pieces(file);
 
     // No other exchange may slip into the pauses between the pieces.
     Main::BusyScope busy;
@@ -109,40 +68,53 @@ void TransmitFile(bool Firmwareupdate)
     info.setRange(0, TransferProgressMaximum(size));
     info.setValue(0);
     info.ctlFortschritt->setVisible(true);
+    info.offerCancel(true);
     info.showProgress();
+    const auto cancelled = [&info] { return info.cancelRequested() || Main::CloseRequested(); };
     QCoreApplication::processEvents(); // let the window paint before the first piece
 
-    using Variablen::sBefehl;
     if (Firmwareupdate) {
-        sBefehl = Variablen::sESC + "FP";
-        Main::SendCommand(sBefehl, true, false);
-        waitTwoSeconds();
+        QByteArray programming = Variablen::sESC + "FP";
+        (void)Main::SendCommand(programming, true, false);
+        (void)Main::Wait(UpdatePauseMs);
         QByteArray discarded;
-        Main::ReadResponse(discarded, {});
+        (void)Main::ReadResponse(discarded, {});
     }
 
-    const int baud = BaudFromSettings(portSettings());
+    const int baud = BaudFromSettings(Main::PortSettings());
     int step = 0;
-    for (const QByteArray& piece : SplitTransferPieces(contents)) {
-        try {
-            if (SerialPort* com1 = Link::instance().com1())
-                sleepUntilDrained(*com1, baud);
-        } catch (const VarnuError& e) {
-            qCDebug(lcSettings) << "TransmitFile:" << e.description;
-        }
-        sBefehl = piece;
-        if (Main::SendCommand(sBefehl, false, false)) {
+    while (!cancelled()) {
+        std::optional<QByteArray> piece = pieces.next();
+        if (!piece)
+            break;
+        sleepUntilDrained(baud, cancelled);
+        if (cancelled())
+            break;
+        if (Main::SendCommand(*piece, false, false)) {
             qCDebug(lcSettings) << "TransmitFile: sending failed after" << step << "pieces";
             info.hideProgress();
             return;
         }
         info.setValue(++step);
     }
+    if (pieces.failed()) {
+        qCDebug(lcSettings) << "TransmitFile: cannot read" << path << file.errorString();
+        info.hideProgress();
+        return;
+    }
+    // Cancelled: what went out stays sent. A terminal left half-programmed must be restarted.
+    if (cancelled()) {
+        qCDebug(lcSettings) << "TransmitFile: cancelled after" << step << "pieces";
+        info.hideProgress();
+        if (Firmwareupdate)
+            Dialogs::MsgBox(UpdateResultMessage(false));
+        return;
+    }
 
     if (Firmwareupdate) {
-        waitTwoSeconds();
+        (void)Main::Wait(UpdatePauseMs);
         QByteArray answer;
-        Main::ReadResponse(answer, {});
+        (void)Main::ReadResponse(answer, {});
         Dialogs::MsgBox(UpdateResultMessage(UpdateAccepted(answer)));
     }
     info.hideProgress();

@@ -6,13 +6,13 @@
 #include "settings/versioninfo.h"
 #include "speicherpage.h"
 
-#include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/ansi.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
-#include "platform/serialport.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
 
@@ -25,7 +25,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-using Variablen::sBefehl;
 using Variablen::sESC;
 
 namespace {
@@ -132,29 +131,24 @@ void VersionFrames::pageShown()
 
 void VersionFrames::cmdGetVersion_Click()
 {
-    if (SerialPort* com1 = Link::instance().com1()) {
-        try {
-            com1->setInBufferCount(0);
-        } catch (const VarnuError& e) {
-            qCDebug(lcSettings) << "InBufferCount:" << e.description;
-        }
-    }
+    QByteArray befehl; // command out; reply or error text back
+    Main::DiscardInput();
     lblVersion->clear();
-    sBefehl = "?V";
-    sBefehl = Main::Getpara(sBefehl);
-    Variablen::dFirmwareVersion = VersionNumber(sBefehl);
-    lblVersion->setText(fromAnsi(sBefehl));
+    befehl = "?V";
+    befehl = Main::Getpara(befehl);
+    Variablen::dFirmwareVersion = VersionNumber(befehl);
+    lblVersion->setText(fromAnsi(befehl));
 
-    const bool flash = VersionHasFlash(sBefehl);
+    const bool flash = VersionHasFlash(befehl);
     Variablen::iFlashStatus = flash ? -1 : 0;
     if (m_speicher)
         m_speicher->showFlashFrame(flash);
 
     lblSysInfo->clear();
-    sBefehl = sESC + "??";
-    Main::SendCommand(sBefehl, false, false);
+    befehl = sESC + "??";
+    (void)Main::SendCommand(befehl, false, false);
     m_sysInfo.clear();
-    Main::ReadResponse(m_sysInfo, {});
+    (void)Main::ReadResponse(m_sysInfo, {});
     lblSysInfo->setText(fromAnsi(m_sysInfo));
 }
 
@@ -175,18 +169,19 @@ void VersionFrames::cmdAufloesungermitteln_Click()
 
 void VersionFrames::cmdSetRes_Click()
 {
+    QByteArray befehl; // command out; reply or error text back
     if (Main::Busy())
         return;
-    sBefehl = sESC + "!R" + toAnsi(txtDisplayX->text()) + "," + toAnsi(txtDisplayY->text()) + ","
+    befehl = sESC + "!R" + toAnsi(txtDisplayX->text()) + "," + toAnsi(txtDisplayY->text()) + ","
               + toAnsi(txtDisplayOption->text()) + ";";
-    Main::SendCommand(sBefehl, false, false);
+    (void)Main::SendCommand(befehl, false, false);
 
-    sBefehl = sESC + "EWC";
-    if (Main::SendCommand(sBefehl, false, true))
-        Dialogs::MsgBox(AckFailureMessage(sBefehl, QStringLiteral(" / cmdSetRes")));
+    befehl = sESC + "EWC";
+    if (Main::SendCommand(befehl, false, true))
+        Dialogs::MsgBox(AckFailureMessage(befehl, QStringLiteral(" / cmdSetRes")));
 
-    sBefehl = sESC + "R";
-    Main::SendCommand(sBefehl, false, false);
+    befehl = sESC + "R";
+    (void)Main::SendCommand(befehl, false, false);
     SetResGrafikcontrol();
 }
 

@@ -1,5 +1,6 @@
 // Drawing files: metafiles that give back every object, that other programs show, foreign
 // metafiles, hostile files, failed saves and the bitmap of the display.
+#include <QFontMetrics>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>

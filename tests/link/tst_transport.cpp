@@ -4,6 +4,8 @@
 
 #include "link/link.h"
 #include "link/main.h"
+#include "link/portcalls.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "tests/support/memoryport.h"
 #include "tests/support/waitfor.h"
@@ -25,7 +27,7 @@ private Q_SLOTS:
         port->setInputLen(1);
         port->setRThreshold(1);
         Link::instance().setCom1(port);
-        Link::instance().setCurrentPage(0);
+        Link::instance().setCurrentPage(nullptr);
         Link::instance().setRs485Wait(5); // keep the bus pause after each read short
         timeout().stop();
         timeout().setInterval(500);
@@ -225,9 +227,10 @@ private Q_SLOTS:
 
     void unaskedCharactersWaitForTheNextRead()
     {
-        Link::instance().setCurrentPage(0); // "Allgemein": no receiver
+        QObject general, other; // "Allgemein" has no receiver
+        Link::instance().setCurrentPage(&general);
         int pageOneCalls = 0;
-        Link::instance().setReceiver(1, [&] { ++pageOneCalls; });
+        Link::instance().registerReceiver(&other, [&] { ++pageOneCalls; });
         port->feed("12");
         QCOMPARE(port->InBufferCount(), 2);
         QTimer::singleShot(10, port, [this] { port->feed("3;"); });
@@ -235,38 +238,61 @@ private Q_SLOTS:
         QVERIFY(!Main::ReadResponse(reply, ";"));
         QCOMPARE(reply, QByteArray("123"));
         QCOMPARE(pageOneCalls, 0);
-        Link::instance().setReceiver(1, {});
     }
 
     void receiverOfTheShowingPageReadsEveryCharacter()
     {
         QByteArray got;
-        Link::instance().setReceiver(1, [&] { got += port->Input(); });
-        Link::instance().setCurrentPage(1);
+        QObject tab, other;
+        auto* frame = new QObject(&tab); // a receiver inside the page's widget counts as the page's
+        Link::instance().registerReceiver(frame, [&] { got += port->Input(); });
+        Link::instance().setCurrentPage(&tab);
         port->feed("abc");
         QCOMPARE(got, QByteArray("abc"));
         QCOMPARE(port->InBufferCount(), 0);
-        Link::instance().setCurrentPage(5); // no receiver there
+        Link::instance().setCurrentPage(&other); // no receiver there
         port->feed("d");
         QCOMPARE(got, QByteArray("abc"));
         QCOMPARE(port->InBufferCount(), 1);
-        Link::instance().setReceiver(1, {});
+        Link::instance().setCurrentPage(&tab);
+        Link::instance().registerReceiver(frame, {});
+        port->feed("e");
+        QCOMPARE(got, QByteArray("abc"));
+        QCOMPARE(port->InBufferCount(), 2);
+    }
+
+    void destroyedPageIsForgotten()
+    {
+        int calls = 0;
+        {
+            QObject page;
+            Link::instance().registerReceiver(&page, [&] { ++calls; });
+            Link::instance().setCurrentPage(&page);
+            port->feed("a");
+        }
+        QCOMPARE(calls, 1);
+        QCOMPARE(Link::instance().currentPage(), nullptr);
+        QObject next; // may reuse the address of the page that went
+        Link::instance().setCurrentPage(&next);
+        port->feed("b");
+        QCOMPARE(calls, 1);
     }
 
     void timeoutTickDisablesItselfAndRunsTheMatrixHook()
     {
         int hookCalls = 0;
-        Link::instance().setTimeoutTickHook([&] { ++hookCalls; });
+        QObject matrix;
+        Link::instance().registerTimeoutTickHook(&matrix, [&] { ++hookCalls; });
         timeout().start(10);
         QTRY_VERIFY(bTimeout);
         QVERIFY(!timeout().isActive());
         QCOMPARE(hookCalls, 0); // only while the matrix page shows
-        Link::instance().setCurrentPage(6);
+        Link::instance().setCurrentPage(&matrix);
         bTimeout = false;
         timeout().start(10);
         QTRY_VERIFY(bTimeout);
         QCOMPARE(hookCalls, 1);
-        Link::instance().setTimeoutTickHook({});
+        Link::instance().setCurrentPage(nullptr);
     }
 
     void busPausePeriod_data()
@@ -375,13 +401,49 @@ private Q_SLOTS:
         QCOMPARE(port->RThreshold(), 1);
     }
 
+    // "No port" is a state: nothing creates one behind the caller's back, every call fails or
+    // does nothing, and none of them waits.
     void noPortAtAll()
     {
         Link::instance().setCom1(nullptr);
+        QVERIFY(!Link::instance().hasPort());
+        QCOMPARE(Link::instance().com1(), nullptr);
         QByteArray cmd("<ESC>EWC");
         QVERIFY(Main::SendCommand(cmd, false, true));
+        QCOMPARE(cmd, QByteArray("Schnittstelle nicht ge\xf6" "ffnet")); // as ANSI text
         QByteArray query("?V");
         QCOMPARE(Main::Getpara(query), QByteArray("TimeOut"));
+        QVERIFY(bLinkFehler);
+        QByteArray reply;
+        QVERIFY(Main::ReadResponse(reply, ";"));
+        QVERIFY(!Main::PortOpen());
+        QVERIFY(!Main::DiscardInput());
+        QCOMPARE(Main::OutputQueued(), 0);
+        QCOMPARE(Main::PortSettings(), QString());
+        Main::ClosePort();
+        QVERIFY(!timeout().isActive()); // nothing started a countdown to wait on
+        QVERIFY(!Link::instance().hasPort());
+        Link::instance().installDefaultPort(); // only on request
+        QVERIFY(Link::instance().hasPort());
+        QVERIFY(!Main::PortOpen());
+    }
+
+    // A reply timeout holds for its scope and is put back however the scope ends.
+    void replyTimeoutIsScoped()
+    {
+        timeout().setInterval(700);
+        {
+            const Main::ReplyTimeout scoped(5000);
+            QCOMPARE(timeout().interval(), 5000);
+        }
+        QCOMPARE(timeout().interval(), 700);
+        Main::SetReplyTimeoutLimit(300);
+        {
+            const Main::ReplyTimeout scoped(5000);
+            QCOMPARE(timeout().interval(), 300);
+        }
+        Main::SetReplyTimeoutLimit(0);
+        QCOMPARE(timeout().interval(), 700);
     }
 };
 

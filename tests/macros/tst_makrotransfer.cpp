@@ -32,6 +32,26 @@ private Q_SLOTS:
         QVERIFY(zuLang(placeholders + u'd'));
     }
 
+    // Both writes ("aktualisieren"/"Makro übertragen" and the autostart macro) refuse by these.
+    void preWriteChecks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");
+        const QString lang = QStringLiteral("Makro zu lang (max. 1024 Zeichen)");
+        QTest::newRow("fits") << QString(1023, u'x') << QString();
+        QTest::newRow("too long") << QString(1024, u'x') << lang;
+        QTest::newRow("too long wins over chr(3)") << QString(1023, u'x') + QChar(3) << lang;
+        QTest::newRow("chr(3)") << QStringLiteral("a") + QChar(3) + QStringLiteral("b")
+                                << QString::fromUtf8("Das Makro enthält das Zeichen chr(3), mit dem das Terminal ein "
+                                                     "Makro beendet. Es wird nicht übertragen.");
+    }
+    void preWriteChecks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        QCOMPARE(schreibHindernis(text).value_or(QString()), message);
+    }
+
     void eepromNeedsTwentySpare_data()
     {
         QTest::addColumn<int>("laenge");

@@ -7,6 +7,7 @@
 #include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/varnuerror.h"
+#include "tests/support/errorof.h"
 
 using namespace MakroTabelle;
 
@@ -82,6 +83,48 @@ private Q_SLOTS:
             exec(QStringLiteral("INSERT INTO Makro (Bezeichnung, Typ, Nr_im_Display, Wert, lfdNr) VALUES (?,?,?,?,0)"),
                  {f[0], f[1], f[2].toInt(), f[3]});
         }
+    }
+
+    // The page's typed edits and renames: only the changed fields, in one edit; numbers below 0
+    // stored as -1.
+    void editsOfTheCurrentRecord_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QVariant>("nummer");
+        QTest::addColumn<QString>("wert");
+        QTest::addColumn<QString>("row"); // B afterwards
+        QTest::newRow("rename") << "B2" << QVariant() << QString() << "B2|Makro|2|b";
+        QTest::newRow("number below 0") << QString() << QVariant(-7LL) << QString() << "B|Makro|-1|b";
+        QTest::newRow("all three") << "C" << QVariant(9LL) << "neu" << "C|Makro|9|neu";
+    }
+    void editsOfTheCurrentRecord()
+    {
+        QFETCH(QString, name);
+        QFETCH(QVariant, nummer);
+        QFETCH(QString, wert);
+        QFETCH(QString, row);
+        Recordset view(QStringLiteral("select * from Makro where Typ = 'Makro'"));
+        view.MoveFirst();
+        view.MoveNext(); // B
+        MakroTabelle::MakroAenderung aenderung;
+        if (!name.isEmpty())
+            aenderung.bezeichnung = name;
+        if (nummer.isValid())
+            aenderung.nummer = nummer.toLongLong();
+        if (!wert.isEmpty())
+            aenderung.wert = wert;
+        MakroTabelle::AendereMakro(view, aenderung);
+        QCOMPARE(table().at(1), row);
+        QCOMPARE(table().size(), 4);
+    }
+
+    void editWithoutCurrentRecordThrows()
+    {
+        Recordset view(QStringLiteral("select * from Makro where Typ = 'Nichts'"));
+        MakroTabelle::MakroAenderung aenderung;
+        aenderung.bezeichnung = QStringLiteral("X");
+        QCOMPARE(errorOf([&] { MakroTabelle::AendereMakro(view, aenderung); }), ErrNo::NoCurrentRecord);
+        QCOMPARE(table().size(), 4);
     }
 
     void branches_data()

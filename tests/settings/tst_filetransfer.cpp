@@ -1,6 +1,9 @@
 #include <QTest>
 
+#include <QBuffer>
+
 #include "settings/filetransfer.h"
+#include "settings/transferreader.h"
 
 namespace {
 // What the transport does to each piece.
@@ -68,6 +71,36 @@ private Q_SLOTS:
         for (const QByteArray& p : SplitTransferPieces(text))
             expanded += expand(p);
         QCOMPARE(expanded, expand(text));
+    }
+
+    // Read from the file as they go out, the pieces are the ones of the whole text; the
+    // read-ahead blocks end at every kind of place relative to a placeholder.
+    void streamedPiecesEqualTheWhole_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("one short") << QByteArray("abc");
+        QTest::newRow("exactly 200") << QByteArray(200, 'a');
+        QByteArray esc(250, 'x');
+        esc.replace(97, 5, "<ESC>");
+        QTest::newRow("placeholder at a cut") << esc;
+        QByteArray many;
+        for (int i = 0; many.size() < 300 * 1024; ++i)
+            many += "<ESC>GP" + QByteArray::number(i) + ",";
+        QTest::newRow("300 KiB of placeholders") << many;
+        QTest::newRow("placeholder at the end") << QByteArray(96, 'y') + "<ESC>";
+    }
+    void streamedPiecesEqualTheWhole()
+    {
+        QFETCH(QByteArray, text);
+        QBuffer buffer(&text);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        TransferPieceReader reader(buffer);
+        QList<QByteArray> streamed;
+        while (const std::optional<QByteArray> piece = reader.next())
+            streamed << *piece;
+        QVERIFY(!reader.failed());
+        QCOMPARE(streamed, SplitTransferPieces(text));
     }
 
     void verdict_data()

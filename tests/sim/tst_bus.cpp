@@ -63,9 +63,9 @@ QByteArray probe(Bus& bus, int a)
 
 } // namespace
 
-class TestBus : public QObject {
+class tst_bus : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void onlyTheSelectedTerminalAnswers()
     {
         Bus bus(at({1, 2, 3}));
@@ -156,5 +156,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBus)
+QTEST_APPLESS_MAIN(tst_bus)
 #include "tst_bus.moc"

@@ -22,9 +22,9 @@ int blackIn(const FrameBuffer& fb, QRect r)
 }
 } // namespace
 
-class TestDisplay : public QObject {
+class tst_display : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void shapes_data()
     {
         QTest::addColumn<QByteArray>("commands");
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDisplay)
+QTEST_GUILESS_MAIN(tst_display)
 #include "tst_display.moc"

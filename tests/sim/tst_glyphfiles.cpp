@@ -20,9 +20,9 @@ bool cellHasInk(const QImage& img, int cellWidth, int code)
 
 } // namespace
 
-class TestGlyphFiles : public QObject {
+class tst_glyphfiles : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void stripOfCells_data()
     {
         QTest::addColumn<int>("font");
@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlyphFiles)
+QTEST_GUILESS_MAIN(tst_glyphfiles)
 #include "tst_glyphfiles.moc"

@@ -36,9 +36,9 @@ QImage preview(int font, const QByteArray& text, int zx, int zy, int attr)
 
 } // namespace
 
-class TestGraphicsText : public QObject {
+class tst_graphicstext : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void drawsThePreview_data()
     {
         QTest::addColumn<int>("font");
@@ -81,5 +81,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGraphicsText)
+QTEST_GUILESS_MAIN(tst_graphicstext)
 #include "tst_graphicstext.moc"

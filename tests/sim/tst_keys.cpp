@@ -7,9 +7,9 @@ using namespace zebu;
 using simtest::E;
 using simtest::run;
 
-class TestKeys : public QObject {
+class tst_keys : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void rawMatrixCodesFindTheirField()
     {
         Terminal t;
@@ -129,5 +129,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestKeys)
+QTEST_APPLESS_MAIN(tst_keys)
 #include "tst_keys.moc"

@@ -26,9 +26,9 @@ const QByteArray E(1, char(27));
 
 } // namespace
 
-class TestParser : public QObject {
+class tst_parser : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void framing_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -116,5 +116,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestParser)
+QTEST_APPLESS_MAIN(tst_parser)
 #include "tst_parser.moc"

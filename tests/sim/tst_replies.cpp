@@ -9,9 +9,9 @@ using simtest::getpara;
 using simtest::run;
 using simtest::val;
 
-class TestReplies : public QObject {
+class tst_replies : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void versionAndFlash()
     {
         Terminal t;
@@ -294,5 +294,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestReplies)
+QTEST_APPLESS_MAIN(tst_replies)
 #include "tst_replies.moc"

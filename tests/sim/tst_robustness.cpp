@@ -18,9 +18,9 @@ void expectAlive(Terminal& t)
 }
 } // namespace
 
-class TestRobustness : public QObject {
+class tst_robustness : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void badInput_data()
     {
         QTest::addColumn<QByteArray>("input");
@@ -74,5 +74,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestRobustness)
+QTEST_APPLESS_MAIN(tst_robustness)
 #include "tst_robustness.moc"

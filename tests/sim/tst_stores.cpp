@@ -19,9 +19,9 @@ int freeBytes(Terminal& t)
 }
 } // namespace
 
-class TestStores : public QObject {
+class tst_stores : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void acknowledgements_data()
     {
         QTest::addColumn<QByteArray>("command");
@@ -183,5 +183,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStores)
+QTEST_APPLESS_MAIN(tst_stores)
 #include "tst_stores.moc"

@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "link/main.h"
 #include "app/ui/frmhaupt.h"
 #include "graphics/ui/display.h"
 #include "graphics/ui/frmgrafik.h"
@@ -32,7 +33,7 @@ protected:
         w = new frmhaupt({"varnu"});
         w->show();
         QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
+        QVERIFY(Main::PortOpen());
         w->cmdTab->setCurrentIndex(0);
         grafik = w->findChild<graphics::frmGrafik*>("frmGrafik");
         QVERIFY(grafik);

@@ -14,6 +14,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "link/main.h"
+#include "link/portcalls.h"
 #include "tests/app/integration/simwindowtest.h"
 #include "app/ui/frmhaupt.h"
 #include "graphics/drawing.h"
@@ -158,7 +160,7 @@ private Q_SLOTS:
 
     void sendWithTheLineClosedPointsToTheInterfacePage()
     {
-        Link::instance().com1()->setPortOpen(false);
+        Main::ClosePort();
         w->toolbarButton(10)->click();
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("stellen Sie zuerst eine Schnittstelle ein ")});
         QCOMPARE(w->cmdTab->currentIndex(), 1);
@@ -213,7 +215,7 @@ private Q_SLOTS:
         w->toolbarButton(10)->click();
         QVERIFY(!editor); // unloaded once the send had returned
         QVERIFY(!w->ctlSendIndicator->isVisible());
-        QVERIFY(!Link::instance().com1()->PortOpen());
+        QVERIFY(!Main::PortOpen());
     }
 
     void pasteAddsTheClipboardText()

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "link/main.h"
 #include "app/ui/frmhaupt.h"
 #include "link/link.h"
 #include "link/ui/console.h"
@@ -29,7 +30,7 @@ private Q_SLOTS:
         frmhaupt w({"varnu", "test"});
         w.show();
         QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
+        QVERIFY(Main::PortOpen());
         QCOMPARE(boxes.texts(), QStringList());
 
         w.cmdTab->setCurrentIndex(8);

@@ -5,6 +5,8 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "link/main.h"
+#include "link/portcalls.h"
 #include "app/ui/frmhaupt.h"
 #include "link/link.h"
 #include "link/ui/console.h"
@@ -29,8 +31,8 @@ private Q_SLOTS:
         frmhaupt w({"varnu"});
         w.show();
         QTRY_VERIFY(!Variablen::bProgInit);
-        QVERIFY(Link::instance().com1()->PortOpen());
-        QCOMPARE(Link::instance().com1()->Settings(), QString("19200,N,8,1"));
+        QVERIFY(Main::PortOpen());
+        QCOMPARE(Main::PortSettings(), QString("19200,N,8,1"));
         QCOMPARE(boxes.texts(), QStringList());
 
         w.cmdTab->setCurrentIndex(8);
@@ -43,7 +45,7 @@ private Q_SLOTS:
         QCOMPARE(console->txtTerminalResponse->toPlainText(), QString("<ESC>?V1.23-F;"));
 
         w.close();
-        QVERIFY(!Link::instance().com1()->PortOpen());
+        QVERIFY(!Main::PortOpen());
     }
 };
 

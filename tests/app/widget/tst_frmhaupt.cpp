@@ -28,6 +28,7 @@
 #include "graphics/ui/frmtoucheigenschaften.h"
 #include "graphics/ui/touchdialogs.h"
 #include "link/link.h"
+#include "link/main.h"
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
@@ -167,6 +168,15 @@ private Q_SLOTS:
         QCOMPARE(again.pageHistory(), QList<int>());
     }
 
+    // Start-up binds through what the pages provide; nothing it needs may be missing quietly.
+    void startupFindsEveryHookAndDataControl()
+    {
+        frmhaupt w({"varnu"});
+        QEXPECT_FAIL("", "the keyboard pages bring ctlTastData and ctlATData", Continue);
+        QCOMPARE(w.startupMissing(), QStringList());
+        QCOMPARE(w.startupMissing(), (QStringList{"ctlTastData", "ctlATData"})); // drop with the above at merge
+    }
+
     void windowPagesMenusAndToolbar()
     {
         frmhaupt w({"varnu"});
@@ -297,7 +307,7 @@ private Q_SLOTS:
         auto* klartext = w.findChild<QLabel*>("lblATKlartext");
         klartext->setText("A");
         w.cmdTab->setCurrentIndex(5);
-        QCOMPARE(Link::instance().currentPage(), 5);
+        QCOMPARE(Link::instance().currentPage(), w.cmdTab->widget(5));
         QCOMPARE(klartext->text(), QString());
         QCOMPARE(hidden, 1); // leaving "Zeichnen" hides the editor and stops its timer
         QCOMPARE(immediate, QList<bool>{false});
@@ -510,9 +520,9 @@ private Q_SLOTS:
         QVERIFY(m_boxes->texts().contains("Schnittstelle nicht vorhanden"));
         QCOMPARE(w.cmdTab->currentIndex(), 1);
         QCOMPARE(w.findChild<QComboBox*>("cboCom(13)")->currentText(), QString("(keine)"));
-        QVERIFY(!Link::instance().com1()->PortOpen());
+        QVERIFY(!Main::PortOpen());
         w.cmdTab->setCurrentIndex(8); // still usable: the page actions fail quietly
-        QCOMPARE(Link::instance().currentPage(), 8);
+        QCOMPARE(Link::instance().currentPage(), w.cmdTab->widget(8));
     }
 
     void splashShowsTheMainWindowAndGoesAtTheFirstPainting()

@@ -234,14 +234,15 @@ private Q_SLOTS:
         QCOMPARE(port->written(), QByteArray("\x1b" "2OABC\r\n"));
 
         auto* received = page->findChild<QPlainTextEdit*>("txtReceiveCom2");
-        Link::instance().setCurrentPage(1);
+        Link::instance().setCurrentPage(page);
         port->setInputLen(1);
         port->setRThreshold(1);
         port->feed("x\r\ny\rz");
         QTRY_COMPARE(received->toPlainText(), QString("x\ny\nz"));
         button("cmdClearReceiveCom2")->click();
         QVERIFY(received->toPlainText().isEmpty());
-        Link::instance().setCurrentPage(2); // other pages leave the input to the waiting reads
+        QObject other;
+        Link::instance().setCurrentPage(&other); // other pages leave the input to the waiting reads
         port->feed("q");
         QCOMPARE(port->InBufferCount(), 1);
         QVERIFY(received->toPlainText().isEmpty());

@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "link/link.h"
+#include "link/replytimeout.h"
 #include "macros/ui/makropage.h"
 #include "platform/database.h"
 #include "platform/ui/dialogs.h"
@@ -110,6 +111,7 @@ private Q_SLOTS:
     void cleanup()
     {
         delete page;
+        Main::SetReplyTimeoutLimit(0);
         Link::instance().setCom1(nullptr);
         delete sim;
     }
@@ -127,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(eeprom().entry(zebu::Macro, 5), QByteArray("AB\x1b" "C\x03"));
         QCOMPARE(entry(QStringLiteral("Fünf"))->checkState(0), Qt::Unchecked);
         QVERIFY(w<QPushButton>(QStringLiteral("cmdSetMakro"))->isEnabled());
-        QCOMPARE(Link::instance().tmrTimeout().interval(), 1000);
+        QCOMPARE(Link::instance().tmrTimeout().interval(), 500); // the reply timeout is put back
     }
 
     void lengthLimit_data()
@@ -185,9 +187,9 @@ private Q_SLOTS:
         fill();
         mark(QStringLiteral("Kurz"));
         sim->setFault(zebu::Fault::NoAnswer, -1);
-        Link::instance().tmrTimeout().setInterval(200);
+        Main::SetReplyTimeoutLimit(200); // instead of the free-space question's full 10 s
         ScopedDialogs boxes;
-        page->cmdSetMakro_Click(); // the free-space question waits its full 10 s reply time
+        page->cmdSetMakro_Click();
         QCOMPARE(boxes.texts(), QStringList{QStringLiteral("nicht genügend Platz im EEprom")});
         QVERIFY(!sim->received().contains("EWM"));
     }
@@ -257,7 +259,7 @@ private Q_SLOTS:
         QVERIFY(eeprom().contains(zebu::Macro, 2));
         QCOMPARE(entry(QStringLiteral("Eins"))->checkState(0), Qt::Checked);
         QCOMPARE(entry(QStringLiteral("Zwei"))->checkState(0), Qt::Unchecked);
-        QCOMPARE(Link::instance().tmrTimeout().interval(), 1000);
+        QCOMPARE(Link::instance().tmrTimeout().interval(), 500); // the reply timeout is put back
     }
 
     void endCharacterInsideIsRefused()
@@ -384,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(list()->topLevelItemCount(), 2);
         QVERIFY(!w<QProgressBar>(QStringLiteral("ctlFortschritt"))->isVisible());
         QVERIFY(w<QPushButton>(QStringLiteral("cmdReadMakro"))->isEnabled());
-        QCOMPARE(Link::instance().tmrTimeout().interval(), 1000);
+        QCOMPARE(Link::instance().tmrTimeout().interval(), 500); // the reply timeout is put back
         QVERIFY(!QApplication::overrideCursor());
 
         QVERIFY(eeprom().store(zebu::Macro, 3, "neu\x03"));

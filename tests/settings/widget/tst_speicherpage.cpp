@@ -6,12 +6,14 @@
 #include <QTest>
 
 #include "link/link.h"
+#include "link/replytimeout.h"
 #include "link/variablen.h"
 #include "platform/database.h"
 #include "platform/recordset.h"
 #include "platform/ui/frminfo.h"
 #include "scriptedterminal.h"
 #include "settings/featurethreshold.h"
+#include "settings/terminalmemory.h"
 #include "settings/ui/speicherpage.h"
 #include "tests/support/scopeddialogs.h"
 
@@ -46,6 +48,7 @@ private Q_SLOTS:
     }
     void cleanup()
     {
+        Main::SetReplyTimeoutLimit(0);
         page.reset();
         Link::instance().setCom1(nullptr);
         zebu.reset();
@@ -83,6 +86,7 @@ private Q_SLOTS:
     void silentTerminalShowsZeroAndMinusOne()
     {
         zebu->answers.clear();
+        Main::SetReplyTimeoutLimit(500); // the free-bytes query would wait its 10 s
         page->cmdGetEEFreeBytes_Click();
         QCOMPARE(page->lblEEFreeBytes->text(), QStringLiteral("0"));
         QCOMPARE(page->lblEEGesamtSpeicher->text(), QStringLiteral("-1"));
@@ -235,9 +239,16 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(QString, message);
         zebu->command(command, answer);
+        if (answer.isEmpty())
+            Main::SetReplyTimeoutLimit(50); // a silent terminal is not waited for its full 10 s
         ScopedDialogs boxes;
         QString caption;
-        zebu->onReceive = [&](const QByteArray&) { caption = frmInfo::instance().windowTitle(); };
+        int intervalAtSend = 0;
+        const int before = Link::instance().tmrTimeout().interval();
+        zebu->onReceive = [&](const QByteArray&) {
+            caption = frmInfo::instance().windowTitle();
+            intervalAtSend = Link::instance().tmrTimeout().interval();
+        };
         if (handler == "cmdSetConfig")
             page->cmdSetConfig_Click();
         else if (handler == "cmdClearConfig")
@@ -248,7 +259,8 @@ private Q_SLOTS:
         if (handler == "cmdClearFlash") {
             QCOMPARE(texts.takeFirst(), QStringLiteral("Sind Sie sicher ?"));
             QCOMPARE(caption, QString::fromUtf8("Speicher löschen"));
-            QCOMPARE(Link::instance().tmrTimeout().interval(), 10000);
+            QCOMPARE(intervalAtSend, answer.isEmpty() ? 50 : FlashClearTimeoutMs);
+            QCOMPARE(Link::instance().tmrTimeout().interval(), before); // put back
         }
         if (handler == "cmdSetConfig")
             QCOMPARE(caption, QStringLiteral("Konfiguration speichern"));

@@ -1,4 +1,5 @@
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,6 +117,48 @@ private Q_SLOTS:
         QCOMPARE(boxes.requests().size(), 2);
         QVERIFY(zebu->port->written().isEmpty());
         QVERIFY(!frmInfo::instance().isVisible());
+    }
+
+    // "abbrechen" ends the transfer before the next piece; what went out stays sent.
+    void cancelStopsAtTheNextPiece_data()
+    {
+        QTest::addColumn<bool>("update");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("plain") << false << QStringList();
+        QTest::newRow("update") << true
+                                << QStringList{QString::fromUtf8("Fehler bei der Übertragung. Update wird nicht "
+                                                                 "durchgeführt.\n\rSchalten Sie das ZEBU aus und "
+                                                                 "wieder ein.")};
+    }
+    void cancelStopsAtTheNextPiece()
+    {
+        QFETCH(bool, update);
+        QFETCH(QStringList, messages);
+        const QString path = writeFile(QByteArray(1000, 'z'));
+        zebu->command("FP", {});
+        ScopedDialogs boxes;
+        boxes.queue(Answer::Ok, path);
+        frmInfo& info = frmInfo::instance();
+        int pieces = 0;
+        bool offered = false;
+        zebu->onReceive = [&](const QByteArray& got) {
+            if (got.startsWith('z') && ++pieces == 3) {
+                offered = info.cmdAbbrechen->isVisible() && info.cmdAbbrechen->isEnabled();
+                info.cmdAbbrechen->click();
+            }
+        };
+        TransmitFile(update);
+        QVERIFY(offered);
+        QCOMPARE(pieces, 3);
+        QCOMPARE(boxes.texts().mid(1), messages);
+        QVERIFY(!info.isVisible());
+        QVERIFY(!info.cmdAbbrechen->isVisible());
+        QVERIFY(!Main::Busy());
+        // The next transfer starts without the old request.
+        zebu->onReceive = {};
+        boxes.queue(Answer::Ok, path);
+        TransmitFile(false);
+        QCOMPARE(zebu->port->written().count('z'), 300 + 1000);
     }
 
     void updateJudgesTheAnswer_data()

@@ -14,9 +14,9 @@ namespace {
 const QByteArray E(1, char(27));
 }
 
-class TestInProcess : public QObject {
+class tst_inprocess : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void queriesAndStoresOverThePty()
     {
         ZebuSim sim;
@@ -164,5 +164,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInProcess)
+QTEST_GUILESS_MAIN(tst_inprocess)
 #include "tst_inprocess.moc"

@@ -92,9 +92,9 @@ bool black(const QImage& img, int x, int y)
 
 } // namespace
 
-class TestProgram : public QObject {
+class tst_program : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void answersQueriesAndDrawsIntoThePng()
     {
         Program sim;
@@ -257,5 +257,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProgram)
+QTEST_GUILESS_MAIN(tst_program)
 #include "tst_program.moc"

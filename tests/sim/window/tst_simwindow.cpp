@@ -13,9 +13,9 @@ namespace {
 const QByteArray E(1, char(27));
 }
 
-class TestSimWindow : public QObject {
+class tst_simwindow : public QObject {
     Q_OBJECT
-private slots:
+private Q_SLOTS:
     void showsTheDisplayAndTakesInput()
     {
         SimConfig c;
@@ -55,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSimWindow)
+QTEST_MAIN(tst_simwindow)
 #include "tst_simwindow.moc"
