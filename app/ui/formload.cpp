@@ -117,9 +117,9 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("Tabelle Makro", [this] { m_makro = new Recordset("Makro", this); })
         .then([this] { bindDataControl("ctlMakroData", "Makro"); })
         .step("Tabelle Matrixtastatur", [this] { m_matrix = new Recordset(kMatrixQuery, this); })
-        .then([this] { bindByHook(m_startup.bindTastData, "ctlTastData", kMatrixQuery); })
+        .then([this] { runHook("ctlTastData", m_startup.bindTastData, kMatrixQuery); })
         .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
-        .then([this] { bindByHook(m_startup.bindATData, "ctlATData", kATQuery); })
+        .then([this] { runHook("ctlATData", m_startup.bindATData, kATQuery); })
         .step("Tabelle Schnittstellen", [this] {
             if (findChild<DataControl*>("ctlComData"))
                 bindDataControl("ctlComData", "Schnittstelle");
@@ -190,13 +190,6 @@ void frmhaupt::Form_Load(const QStringList& arguments)
     m_loaded = true;
     if (m_quitAtStart)
         qCWarning(lcApp) << "start-up ended at the user's choice";
-}
-
-void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source)
-{
-    if (!hook)
-        throw VarnuError(ErrNo::ItemNotFound, QStringLiteral("Steuerelement %1 nicht gefunden").arg(control));
-    hook(source);
 }
 
 void frmhaupt::bindDataControl(const QString& name, const QString& source)

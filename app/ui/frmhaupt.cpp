@@ -50,7 +50,7 @@ frmhaupt::frmhaupt(const QStringList& arguments, QWidget* parent) : QMainWindow(
     });
     // The link outlives a window: received characters go to this window's page, not to the
     // page an earlier window showed last.
-    Link::instance().setCurrentPage(cmdTab->currentIndex());
+    Link::instance().setCurrentPage(cmdTab->currentWidget());
 
     Form_Load(arguments);
 }

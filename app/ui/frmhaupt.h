@@ -46,9 +46,6 @@ struct StartupWork {
     std::function<void(const QString& source)> bindATData;      // ctlATData
 };
 
-// Runs a start-up binding hook; throws VarnuError naming the control when it is missing.
-void bindByHook(const std::function<void(const QString&)>& hook, const QString& control, const QString& source);
-
 class frmhaupt : public QMainWindow {
     Q_OBJECT
 public:

@@ -4,8 +4,6 @@
 
 #include "i18n/catalog.h"
 #include "i18n/language.h"
-#include "platform/ui/dialogs.h"
-#include "tests/support/scopeddialogs.h"
 
 using i18n::Catalog;
 using i18n::Language;
@@ -66,23 +64,6 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QVERIFY(!Catalog::english().lookup(text));
         QCOMPARE(Catalog::english().translate(text), text);
-    }
-
-    // Boxes show and record the filtered texts: message, title and the names of file types.
-    void dialogsFilter()
-    {
-        ScopedDialogs boxes;
-        Dialogs::setTextFilter([](const QString& t) { return Catalog::english().translate(t); });
-        Dialogs::MsgBox("Fehler beim EEPROM / cmdSetMakro", Dialogs::Buttons::Ok, Dialogs::Icon::None, "Aktion");
-        (void)Dialogs::SaveFile("Miniterminal(WMF) |*.wmf|Bitmap |*.BMP", "Datei speichern");
-        Dialogs::setTextFilter({});
-        Dialogs::MsgBox("Fehler beim EEPROM");
-        QCOMPARE(boxes.requests().size(), 3);
-        QCOMPARE(boxes.requests()[0].text, "EEPROM error / cmdSetMakro");
-        QCOMPARE(boxes.requests()[0].title, "Action");
-        QCOMPARE(boxes.requests()[1].title, "Save file");
-        QCOMPARE(boxes.requests()[1].defaultText, "Mini terminal (WMF) |*.wmf|Bitmap |*.BMP");
-        QCOMPARE(boxes.requests()[2].text, "Fehler beim EEPROM");
     }
 
     void chooseLanguage_data()

@@ -172,9 +172,7 @@ private Q_SLOTS:
     void startupFindsEveryHookAndDataControl()
     {
         frmhaupt w({"varnu"});
-        QEXPECT_FAIL("", "the keyboard pages bring ctlTastData and ctlATData", Continue);
         QCOMPARE(w.startupMissing(), QStringList());
-        QCOMPARE(w.startupMissing(), (QStringList{"ctlTastData", "ctlATData"})); // drop with the above at merge
     }
 
     void windowPagesMenusAndToolbar()
