@@ -14,7 +14,10 @@ QString named(const QString& name, const QString& message)
     return QStringLiteral("Tastaturtabelle \"%1\": %2").arg(name, message);
 }
 
-QString keineTabelle() { return QStringLiteral("Keine Umkodiertabelle vorhanden"); }
+QString keineTabelle()
+{
+    return QStringLiteral("Keine Umkodiertabelle vorhanden");
+}
 
 // The grid the matrix page shows for the record, turned back into its command.
 TabellenBau matrix(const TabellenFelder& f, int nummer, const QByteArray& wert)
@@ -22,8 +25,8 @@ TabellenBau matrix(const TabellenFelder& f, int nummer, const QByteArray& wert)
     // The page only ever stores a mask 0..255; anything else would pick rows nobody chose.
     const std::optional<int> ausgang = MakroTransfer::makroNummer(f.ausgang.toString());
     if (!ausgang)
-        return {std::nullopt, QStringLiteral("Keine gültige Zeilenauswahl bei \"%1\" (Feld ausgang, 0 bis 255)")
-                                  .arg(f.bezeichnung)};
+        return {std::nullopt,
+                QStringLiteral("Keine gültige Zeilenauswahl bei \"%1\" (Feld ausgang, 0 bis 255)").arg(f.bezeichnung)};
     const keyboard::Lines rows = keyboard::rowsFromMaske(*ausgang);
     const keyboard::TastTabAnzeige read = keyboard::ReadTastTab(wert, rows);
     if (!read.error.isEmpty())

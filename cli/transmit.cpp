@@ -98,7 +98,8 @@ ExitCode writeTabelle(const Tastaturtabelle& t, const QString& who, const Report
     const QString what = QStringLiteral("%1 \"%2\"").arg(typName(t.typ), t.name);
     QByteArray wire = Main::ExpandEsc(t.befehl);
     if (writeAcknowledged(wire)) {
-        report(QStringLiteral("%1: %2 - %3 nicht gespeichert und nicht aktiviert").arg(who, AckFailureMessage(wire, {}), what));
+        report(QStringLiteral("%1: %2 - %3 nicht gespeichert und nicht aktiviert")
+                   .arg(who, AckFailureMessage(wire, {}), what));
         return ExitCode::Terminal;
     }
     QByteArray activate = activationCommand(t);
@@ -144,7 +145,10 @@ ExitCode toEachBusTerminal(const std::function<ExitCode(const QString& who)>& wr
     QByteArray end = bus::EndOfTransmission();
     (void)Main::SendCommand(end, false, false);
     if (failed > 0)
-        report(QStringLiteral("%1 von %2 Terminals haben %3 nicht gespeichert").arg(failed).arg(failed + sent).arg(what));
+        report(QStringLiteral("%1 von %2 Terminals haben %3 nicht gespeichert")
+                   .arg(failed)
+                   .arg(failed + sent)
+                   .arg(what));
     return result;
 }
 

@@ -9,7 +9,8 @@ using namespace Cli;
 namespace {
 
 // Rows 2 and 3, table 4: row 2 all "A", row 3 "B" in column 1 (as the matrix page saves it).
-const QByteArray kMatrix = "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ",FF,42" + QByteArray(",FF").repeated(6) + ";";
+const QByteArray kMatrix =
+    "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ",FF,42" + QByteArray(",FF").repeated(6) + ";";
 
 TabellenFelder felder(const QString& typ, const QVariant& nummer, const QVariant& ausgang, const QVariant& wert)
 {
@@ -38,10 +39,9 @@ private Q_SLOTS:
         QTest::newRow("matrix renumbered") << "MatrixTab" << QVariant("7") << QVariant(0x30)
                                            << QString::fromLatin1(kMatrix) << renumbered << QByteArray("<ESC>EMK7;");
         // Only the chosen rows count; what the command holds beyond them stays out.
-        QTest::newRow("matrix, one row of two") << "MatrixTab" << QVariant(4) << QVariant(0x20)
-                                                << QString::fromLatin1(kMatrix)
-                                                << "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ";"
-                                                << QByteArray("<ESC>EMK4;");
+        QTest::newRow("matrix, one row of two")
+            << "MatrixTab" << QVariant(4) << QVariant(0x20) << QString::fromLatin1(kMatrix)
+            << "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ";" << QByteArray("<ESC>EMK4;");
         QTest::newRow("AT as saved") << "ATTab" << QVariant(2) << QVariant(0) << "<ESC>EWK2,61,78,62,64;"
                                      << QByteArray("<ESC>EWK2,61,78,62,64;") << QByteArray("<ESC>EAK2;");
         QTest::newRow("type in other case") << "attab" << QVariant(0) << QVariant() << "<ESC>EWK0,30,31;"
@@ -68,21 +68,21 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("wert");
         QTest::addColumn<QString>("error");
 
-        QTest::newRow("matrix incomplete") << "MatrixTab" << QVariant(4) << QVariant(0x30)
-                                           << QVariant("<ESC>EWK4,90,41,41;")
-                                           << QString::fromUtf8("Tastaturtabelle \"Tasten\": Tabelle unvollständig: 2 von 16 Werten");
+        QTest::newRow("matrix incomplete")
+            << "MatrixTab" << QVariant(4) << QVariant(0x30) << QVariant("<ESC>EWK4,90,41,41;")
+            << QString::fromUtf8("Tastaturtabelle \"Tasten\": Tabelle unvollständig: 2 von 16 Werten");
         QTest::newRow("matrix not hexadecimal") << "MatrixTab" << QVariant(4) << QVariant(0x80)
                                                 << QVariant("<ESC>EWK4,80,41,ZZ,41;") << "kein Hexadezimalwert: 'ZZ'";
-        QTest::newRow("matrix without rows field") << "MatrixTab" << QVariant(4) << QVariant()
-                                                   << QVariant(QString::fromLatin1(kMatrix))
-                                                   << QString::fromUtf8("Keine gültige Zeilenauswahl bei \"Tasten\"");
-        QTest::newRow("matrix rows field too large") << "MatrixTab" << QVariant(4) << QVariant(300)
-                                                     << QVariant(QString::fromLatin1(kMatrix))
-                                                     << QString::fromUtf8("Keine gültige Zeilenauswahl");
-        QTest::newRow("matrix never saved") << "MatrixTab" << QVariant(0) << QVariant(255) << QVariant()
-                                            << "Keine Umkodiertabelle vorhanden";
-        QTest::newRow("AT not hexadecimal") << "ATTab" << QVariant(2) << QVariant(0) << QVariant("<ESC>EWK2,61,x;")
-                                            << "kein Hexadezimalwert: 'x'";
+        QTest::newRow("matrix without rows field")
+            << "MatrixTab" << QVariant(4) << QVariant() << QVariant(QString::fromLatin1(kMatrix))
+            << QString::fromUtf8("Keine gültige Zeilenauswahl bei \"Tasten\"");
+        QTest::newRow("matrix rows field too large")
+            << "MatrixTab" << QVariant(4) << QVariant(300) << QVariant(QString::fromLatin1(kMatrix))
+            << QString::fromUtf8("Keine gültige Zeilenauswahl");
+        QTest::newRow("matrix never saved")
+            << "MatrixTab" << QVariant(0) << QVariant(255) << QVariant() << "Keine Umkodiertabelle vorhanden";
+        QTest::newRow("AT not hexadecimal")
+            << "ATTab" << QVariant(2) << QVariant(0) << QVariant("<ESC>EWK2,61,x;") << "kein Hexadezimalwert: 'x'";
         QTest::newRow("AT past code 255") << "ATTab" << QVariant(2) << QVariant(0) << QVariant("<ESC>EWK2,FF,41,42;")
                                           << QString::fromUtf8("Tabelle zu lang: Code 256");
         QTest::newRow("AT without a pair") << "ATTab" << QVariant(2) << QVariant(0) << QVariant("<ESC>EWK2,61,61;")
