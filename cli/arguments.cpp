@@ -98,19 +98,29 @@ ParseResult parseArguments(const QStringList& arguments)
     }
     if (command == QLatin1String("makro"))
         r.action = Action::SendMakro;
+    else if (command == QLatin1String("tastaturtabelle"))
+        r.action = Action::SendTastaturtabelle;
     else if (command == QLatin1String("zeichnung"))
         r.action = Action::SendDrawing;
     else if (command == QLatin1String("befehlstext"))
         r.action = Action::SendText;
     else
         return failure(QStringLiteral("Unbekannter Befehl \"%1\"").arg(command));
-    if (words.size() != 1)
-        return failure(r.action == Action::SendMakro ? QStringLiteral("makro erwartet genau einen Makronamen")
-                                                      : QStringLiteral("%1 erwartet genau eine Datei").arg(command));
+    if (words.size() != 1) {
+        switch (r.action) {
+        case Action::SendMakro: return failure(QStringLiteral("makro erwartet genau einen Makronamen"));
+        case Action::SendTastaturtabelle:
+            return failure(QStringLiteral("tastaturtabelle erwartet genau einen Tabellennamen"));
+        default: return failure(QStringLiteral("%1 erwartet genau eine Datei").arg(command));
+        }
+    }
     r.operand = words.first();
     if (r.action == Action::SendMakro && r.checksum)
         return failure(QStringLiteral("Ein Makro bestätigt das Terminal selbst (ACK): --pruefsumme gilt nur für "
                                       "Zeichnungen und Befehlstexte"));
+    if (r.action == Action::SendTastaturtabelle && r.checksum)
+        return failure(QStringLiteral("Eine Tastaturtabelle bestätigt das Terminal selbst (ACK): --pruefsumme gilt "
+                                      "nur für Zeichnungen und Befehlstexte"));
     if (r.bus && r.checksum)
         return failure(QStringLiteral("Mit --bus wird die Prüfsumme für jedes Terminal nach Tabelle ZEBU "
                                       "geprüft; --pruefsumme gilt nur für ein einzelnes Terminal"));
@@ -131,6 +141,8 @@ QString helpText()
         "  liste profile           Schnittstellenprofile\n"
         "  liste terminals         registrierte Busterminals (Tabelle ZEBU)\n"
         "  makro NAME              das Makro NAME unter seiner Nummer ins EEPROM schreiben\n"
+        "  tastaturtabelle NAME    die Matrix- oder AT-Tastaturtabelle NAME unter ihrer Nummer ins\n"
+        "                          EEPROM schreiben und aktivieren\n"
         "  zeichnung DATEI.wmf     die Zeichnung an das Display senden\n"
         "  befehlstext DATEI.txt   einen gespeicherten Befehlstext an das Display senden\n"
         "\n"
@@ -148,7 +160,8 @@ QString helpText()
         "Rückgabewerte:\n"
         "  0  erfolgreich\n"
         "  2  Aufruf falsch (unbekannter Befehl oder Option)\n"
-        "  3  Eingabe fehlerhaft (Datei fehlt oder ist unlesbar, Name unbekannt, Makro nicht sendbar)\n"
+        "  3  Eingabe fehlerhaft (Datei fehlt oder ist unlesbar, Name unbekannt, Makro oder Tabelle\n"
+        "     nicht sendbar)\n"
         "  4  Schnittstelle öffnet nicht oder Schreiben fehlgeschlagen\n"
         "  5  Terminal antwortet nicht, meldet einen Fehler (NAK) oder eine falsche Prüfsumme\n"
         "  6  Datenbank nicht lesbar\n"

@@ -8,7 +8,7 @@
 
 namespace Cli {
 
-enum class Action { Help, Version, List, SendMakro, SendDrawing, SendText };
+enum class Action { Help, Version, List, SendMakro, SendTastaturtabelle, SendDrawing, SendText };
 enum class ListWhat { Makros, Tastaturtabellen, Profile, Terminals };
 
 // --port: "Com 3" or "3" pick a Com entry (its device from ComGeraet or VARNU_COM3); a path
@@ -22,7 +22,7 @@ struct PortChoice {
 struct Request {
     Action action = Action::Help;
     ListWhat list = ListWhat::Makros;
-    QString operand; // macro name or file path
+    QString operand; // macro or table name, or file path
     PortChoice port;
     bool bus = false;      // to the registered, active bus terminals
     bool checksum = false; // one terminal: ask its checksum after sending

@@ -16,7 +16,7 @@ namespace Cli {
 
 namespace {
 
-constexpr int kMakroWriteTimeoutMs = 5000;
+constexpr int kEEpromWriteTimeoutMs = 5000;
 
 QString rowName(const bus::ZebuRow& row)
 {
@@ -48,30 +48,108 @@ ExitCode busRows(QList<bus::ZebuRow>& rows, const Report& report)
     return ExitCode::Ok;
 }
 
-// Writes one macro into the terminal that listens; the checks of the macro page.
-ExitCode writeMakro(const Makro& m, const QString& who, const Report& report)
+// Free EEPROM bytes of the terminal that listens, checked against bytes as the pages check it.
+ExitCode checkEEprom(qsizetype bytes, const QString& who, const Report& report)
 {
     const long long frei = GetEEpromBytes();
     if (Variablen::bLinkFehler) {
         report(QStringLiteral("%1: keine Antwort auf die Frage nach dem freien EEPROM").arg(who));
         return ExitCode::Terminal;
     }
-    if (!MakroTransfer::passtInsEEprom(m.text.size(), frei)) {
+    if (!FitsInEEprom(bytes, frei)) {
         report(QStringLiteral("%1: nicht genügend Platz im EEprom (%2 Bytes frei)").arg(who).arg(frei));
         return ExitCode::Terminal;
     }
+    return ExitCode::Ok;
+}
+
+// Writes an EEPROM command awaiting ACK, with time for the terminal to store it. False when
+// the terminal took it; otherwise wire holds the transport's error text.
+bool writeAcknowledged(QByteArray& wire)
+{
     QTimer& timer = Link::instance().tmrTimeout();
     timer.stop();
-    timer.setInterval(kMakroWriteTimeoutMs);
-    QByteArray wire = Main::ExpandEsc(MakroTransfer::schreibBefehl(m.nummer, m.text));
+    timer.setInterval(kEEpromWriteTimeoutMs);
     const bool failed = Main::SendCommand(wire, false, true);
     timer.setInterval(1000);
-    if (failed) {
+    return failed;
+}
+
+// Writes one macro into the terminal that listens; the checks of the macro page.
+ExitCode writeMakro(const Makro& m, const QString& who, const Report& report)
+{
+    if (const ExitCode c = checkEEprom(m.text.size(), who, report); c != ExitCode::Ok)
+        return c;
+    QByteArray wire = Main::ExpandEsc(MakroTransfer::schreibBefehl(m.nummer, m.text));
+    if (writeAcknowledged(wire)) {
         report(QStringLiteral("%1: %2 - Makro %3 nicht gespeichert").arg(who, AckFailureMessage(wire, {}), m.name));
         return ExitCode::Terminal;
     }
     report(QStringLiteral("%1: Makro \"%2\" als Nummer %3 gespeichert").arg(who, m.name).arg(m.nummer));
     return ExitCode::Ok;
+}
+
+// Writes one table into the terminal that listens and activates it, as the keyboard pages do:
+// the size check on the command text, and no activation after a refused write.
+ExitCode writeTabelle(const Tastaturtabelle& t, const QString& who, const Report& report)
+{
+    if (const ExitCode c = checkEEprom(t.befehl.size(), who, report); c != ExitCode::Ok)
+        return c;
+    const QString what = QStringLiteral("%1 \"%2\"").arg(typName(t.typ), t.name);
+    QByteArray wire = Main::ExpandEsc(t.befehl);
+    if (writeAcknowledged(wire)) {
+        report(QStringLiteral("%1: %2 - %3 nicht gespeichert und nicht aktiviert")
+                   .arg(who, AckFailureMessage(wire, {}), what));
+        return ExitCode::Terminal;
+    }
+    QByteArray activate = activationCommand(t);
+    if (Main::SendCommand(activate, false, false)) {
+        report(QStringLiteral("%1: %2 - %3 als Nummer %4 gespeichert, aber nicht aktiviert")
+                   .arg(who, fromAnsi(activate), what)
+                   .arg(t.nummer));
+        return ExitCode::Port;
+    }
+    report(QStringLiteral("%1: %2 als Nummer %3 gespeichert und aktiviert").arg(who, what).arg(t.nummer));
+    return ExitCode::Ok;
+}
+
+// Each active bus terminal is selected in turn and gets what write writes; what names it in
+// the summary ("das Makro"). A select that cannot be written ends the run.
+ExitCode toEachBusTerminal(const std::function<ExitCode(const QString& who)>& write, const QString& what,
+                           const Report& report)
+{
+    QList<bus::ZebuRow> rows;
+    if (const ExitCode c = busRows(rows, report); c != ExitCode::Ok)
+        return c;
+    int failed = 0, sent = 0;
+    ExitCode result = ExitCode::Ok;
+    for (const bus::ZebuRow& row : rows) {
+        if (!row.checked)
+            continue;
+        QByteArray select = bus::Select(row.Adresse);
+        if (Main::SendCommand(select, false, false)) {
+            report(QStringLiteral("%1: %2 - abgebrochen; %3 Terminals hatten %4 schon erhalten")
+                       .arg(rowName(row), fromAnsi(select))
+                       .arg(sent)
+                       .arg(what));
+            return ExitCode::Port;
+        }
+        const ExitCode c = write(rowName(row));
+        if (c == ExitCode::Ok)
+            ++sent;
+        else {
+            ++failed;
+            result = c;
+        }
+    }
+    QByteArray end = bus::EndOfTransmission();
+    (void)Main::SendCommand(end, false, false);
+    if (failed > 0)
+        report(QStringLiteral("%1 von %2 Terminals haben %3 nicht gespeichert")
+                   .arg(failed)
+                   .arg(failed + sent)
+                   .arg(what));
+    return result;
 }
 
 // The bus transmission over the transport, as the window runs it, without a window.
@@ -147,9 +225,9 @@ MakroLookup findMakro(const QString& name, const Report& report)
         report(QStringLiteral("Tabelle Makro nicht lesbar: %1").arg(e.description));
         return {std::nullopt, ExitCode::Database};
     }
-    if (typ.compare(QLatin1String("MatrixTab"), Qt::CaseInsensitive) == 0
-        || typ.compare(QLatin1String("ATTab"), Qt::CaseInsensitive) == 0) {
-        report(QStringLiteral("\"%1\" ist eine Tastaturtabelle, kein Makro").arg(bezeichnung));
+    if (tabellenTyp(typ)) {
+        report(QStringLiteral("\"%1\" ist eine Tastaturtabelle, kein Makro (varnu-cli tastaturtabelle sendet sie)")
+                   .arg(bezeichnung));
         return {std::nullopt, ExitCode::Input};
     }
     if (MakroTransfer::zuLang(text)) {
@@ -172,37 +250,46 @@ MakroLookup findMakro(const QString& name, const Report& report)
 
 ExitCode sendMakro(const Makro& m, bool bus, const Report& report)
 {
-    if (!bus)
-        return writeMakro(m, QStringLiteral("Terminal"), report);
+    const auto write = [&](const QString& who) { return writeMakro(m, who, report); };
+    return bus ? toEachBusTerminal(write, QStringLiteral("das Makro"), report) : write(QStringLiteral("Terminal"));
+}
 
-    QList<bus::ZebuRow> rows;
-    if (const ExitCode c = busRows(rows, report); c != ExitCode::Ok)
-        return c;
-    int failed = 0, sent = 0;
-    ExitCode result = ExitCode::Ok;
-    for (const bus::ZebuRow& row : rows) {
-        if (!row.checked)
-            continue;
-        QByteArray select = bus::Select(row.Adresse);
-        if (Main::SendCommand(select, false, false)) {
-            report(QStringLiteral("%1: %2 - abgebrochen; %3 Terminals hatten das Makro schon erhalten")
-                       .arg(rowName(row), fromAnsi(select))
-                       .arg(sent));
-            return ExitCode::Port;
+TabellenLookup findTastaturtabelle(const QString& name, const Report& report)
+{
+    TabellenFelder felder;
+    try {
+        Recordset tables(QStringLiteral("select * from Makro where typ = 'MatrixTab' or typ = 'ATTab'"));
+        if (!tables.FindFirst(QStringLiteral("Bezeichnung"), name)) {
+            Recordset all(QStringLiteral("Makro"));
+            if (all.FindFirst(QStringLiteral("Bezeichnung"), name))
+                report(QStringLiteral("\"%1\" ist ein Makro, keine Tastaturtabelle (varnu-cli makro sendet es)")
+                           .arg(all.Field(QStringLiteral("Bezeichnung")).toString()));
+            else
+                report(QStringLiteral("Keine Tastaturtabelle mit der Bezeichnung \"%1\" gespeichert").arg(name));
+            return {std::nullopt, ExitCode::Input};
         }
-        const ExitCode c = writeMakro(m, rowName(row), report);
-        if (c == ExitCode::Ok)
-            ++sent;
-        else {
-            ++failed;
-            result = c;
-        }
+        felder.bezeichnung = tables.Field(QStringLiteral("Bezeichnung")).toString();
+        felder.typ = tables.Field(QStringLiteral("Typ")).toString();
+        felder.nummer = tables.Field(QStringLiteral("Nr_im_Display"));
+        felder.ausgang = tables.Field(QStringLiteral("ausgang"));
+        felder.wert = tables.Field(QStringLiteral("Wert"));
+    } catch (const VarnuError& e) {
+        report(QStringLiteral("Tabelle Makro nicht lesbar: %1").arg(e.description));
+        return {std::nullopt, ExitCode::Database};
     }
-    QByteArray end = bus::EndOfTransmission();
-    (void)Main::SendCommand(end, false, false);
-    if (failed > 0)
-        report(QStringLiteral("%1 von %2 Terminals haben das Makro nicht gespeichert").arg(failed).arg(failed + sent));
-    return result;
+    const TabellenBau built = buildTastaturtabelle(felder);
+    if (!built.tabelle) {
+        report(built.error);
+        return {std::nullopt, ExitCode::Input};
+    }
+    return {built.tabelle, ExitCode::Ok};
+}
+
+ExitCode sendTastaturtabelle(const Tastaturtabelle& t, bool bus, const Report& report)
+{
+    const auto write = [&](const QString& who) { return writeTabelle(t, who, report); };
+    return bus ? toEachBusTerminal(write, QStringLiteral("die Tastaturtabelle"), report)
+               : write(QStringLiteral("Terminal"));
 }
 
 ExitCode sendSequence(const QByteArray& sequence, bool bus, bool checksum, const Report& report)

@@ -1,9 +1,11 @@
 #pragma once
-// Sending from varnu-cli over the open com1: a stored macro into the terminal's EEPROM, a display
-// sequence to the display, each to one terminal or to the active bus terminals of table ZEBU.
+// Sending from varnu-cli over the open com1: a stored macro or keyboard table into the terminal's
+// EEPROM, a display sequence to the display, each to one terminal or to the active bus terminals
+// of table ZEBU.
 // Every step is told through report (German, one line each), so that nothing is half-sent
 // without saying so.
 #include "exitcode.h"
+#include "tastaturtabelle.h"
 
 #include <QByteArray>
 #include <QString>
@@ -33,6 +35,19 @@ struct MakroLookup {
 
 // Writes the macro into the terminal's EEPROM under its number, after asking for the free space.
 [[nodiscard]] ExitCode sendMakro(const Makro& makro, bool bus, const Report& report);
+
+struct TabellenLookup {
+    std::optional<Tastaturtabelle> tabelle;
+    ExitCode failure = ExitCode::Ok; // Input or Database when no tabelle
+};
+
+// The matrix or AT table named name (compared without regard to case, as a bound value), its
+// command built as the keyboard page builds it from the record; a broken record is refused.
+[[nodiscard]] TabellenLookup findTastaturtabelle(const QString& name, const Report& report);
+
+// As "übertragen" of the keyboard pages: after asking for the free space the table is written
+// awaiting the acknowledgement and then activated ("EMK" or "EAK"); not activated when refused.
+[[nodiscard]] ExitCode sendTastaturtabelle(const Tastaturtabelle& tabelle, bool bus, const Report& report);
 
 // sequence in the "<ESC>" notation. One terminal: the display is cleared ("GC") and the sequence
 // follows; with checksum the terminal is asked for its checksum afterwards. Bus: the transmission

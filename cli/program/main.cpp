@@ -1,5 +1,5 @@
-// varnu-cli: lists what varnu.db holds and sends macros, drawings and command texts to a
-// terminal or to the bus terminals, for scripts (see --help and the exit codes there).
+// varnu-cli: lists what varnu.db holds and sends macros, keyboard tables, drawings and command
+// texts to a terminal or to the bus terminals, for scripts (see --help and the exit codes there).
 #include "cli/arguments.h"
 #include "cli/listing.h"
 #include "cli/port.h"
@@ -67,6 +67,13 @@ int run(const Request& r)
             return code(found.failure);
         makro = found.makro;
     }
+    std::optional<Tastaturtabelle> tabelle;
+    if (r.action == Action::SendTastaturtabelle) {
+        const TabellenLookup found = findTastaturtabelle(r.operand, err);
+        if (!found.tabelle)
+            return code(found.failure);
+        tabelle = found.tabelle;
+    }
     SequenceLoad load;
     if (r.action == Action::SendDrawing || r.action == Action::SendText) {
         load = r.action == Action::SendDrawing ? drawingSequence(r.operand) : commandTextSequence(r.operand);
@@ -82,8 +89,13 @@ int run(const Request& r)
         err(port.message);
         return code(ExitCode::Port);
     }
-    ExitCode result = r.action == Action::SendMakro ? sendMakro(*makro, r.bus, err)
-                                                    : sendSequence(load.sequence, r.bus, r.checksum, err);
+    ExitCode result = ExitCode::Ok;
+    if (makro)
+        result = sendMakro(*makro, r.bus, err);
+    else if (tabelle)
+        result = sendTastaturtabelle(*tabelle, r.bus, err);
+    else
+        result = sendSequence(load.sequence, r.bus, r.checksum, err);
     if (!closePort()) {
         err(QStringLiteral("Die Schnittstelle hat nicht alles abgenommen: die Übertragung ist unvollständig"));
         if (result == ExitCode::Ok)

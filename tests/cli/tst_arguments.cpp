@@ -30,6 +30,10 @@ private Q_SLOTS:
                                   << "" << false << false;
         QTest::newRow("number with =") << QStringList{"--port=6", "makro", "m"} << Action::SendMakro << "m" << 6
                                        << "" << false << false;
+        QTest::newRow("keyboard table") << QStringList{"tastaturtabelle", "Tasten A", "--port", "2"}
+                                        << Action::SendTastaturtabelle << "Tasten A" << 2 << "" << false << false;
+        QTest::newRow("keyboard table to bus") << QStringList{"--bus", "tastaturtabelle", "AT"}
+                                               << Action::SendTastaturtabelle << "AT" << 0 << "" << true << false;
         QTest::newRow("device path") << QStringList{"zeichnung", "a.wmf", "--port", "/dev/ttyUSB1"}
                                      << Action::SendDrawing << "a.wmf" << 0 << "/dev/ttyUSB1" << false << false;
         QTest::newRow("bus") << QStringList{"befehlstext", "a.txt", "--bus"} << Action::SendText << "a.txt" << 0 << ""
@@ -66,6 +70,9 @@ private Q_SLOTS:
         QTest::newRow("port without value") << QStringList{"makro", "x", "--port"} << "Zu --port fehlt";
         QTest::newRow("two names") << QStringList{"makro", "a", "b"} << "genau einen Makronamen";
         QTest::newRow("no file") << QStringList{"zeichnung"} << "genau eine Datei";
+        QTest::newRow("no table name") << QStringList{"tastaturtabelle"} << "genau einen Tabellennamen";
+        QTest::newRow("two table names") << QStringList{"tastaturtabelle", "a", "b"} << "genau einen Tabellennamen";
+        QTest::newRow("table checksum") << QStringList{"tastaturtabelle", "a", "--pruefsumme"} << "ACK";
         QTest::newRow("macro checksum") << QStringList{"makro", "a", "--pruefsumme"} << "ACK";
         QTest::newRow("bus and checksum") << QStringList{"zeichnung", "a.wmf", "--bus", "--pruefsumme"}
                                           << "einzelnes Terminal";

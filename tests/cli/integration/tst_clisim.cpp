@@ -11,12 +11,19 @@
 #include "cli/exitcode.h"
 #include "graphics/drawingcommands.h"
 #include "graphics/drawingfile.h"
+#include "link/main.h"
 #include "platform/database.h"
 #include "sim/zebusim.h"
 
 using Cli::ExitCode;
 
 namespace {
+
+// Tables as the keyboard pages save them: rows 2 and 3 of a matrix, and a→x, c→d on the AT keyboard.
+const QByteArray kMatrixTable =
+    "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ",FF,42" + QByteArray(",FF").repeated(6) + ";";
+const QByteArray kMatrixStored = "\x90" + QByteArray(8, 'A') + "\xff" "B" + QByteArray(6, '\xff');
+const QByteArray kATTable = "<ESC>EWK2,61,78,62,64;";
 
 struct CliRun {
     int exitCode = -1;
@@ -80,6 +87,11 @@ class tst_CliSim : public QObject {
     {
         exec("insert into Makro (Bezeichnung, Typ, Nr_im_Display, Wert) values (?, ?, ?, ?)", {name, typ, nr, text});
     }
+    void addTable(const QString& name, const QString& typ, int nr, int ausgang, const QByteArray& wert)
+    {
+        exec("insert into Makro (Bezeichnung, Typ, Nr_im_Display, ausgang, eingang, Wert) values (?, ?, ?, ?, 255, ?)",
+             {name, typ, nr, ausgang, QString::fromLatin1(wert)});
+    }
     void addTerminal(int address, const QString& name, bool aktiv, bool checksum)
     {
         exec("insert into ZEBU (Adresse, Bezeichnung, aktiv, Checksum) values (?, ?, ?, ?)",
@@ -101,6 +113,9 @@ private Q_SLOTS:
         addMakro("Hallo", "Makro", 5, "AB<ESC>C");
         addMakro("ohne Nummer", "Makro", -1, "x");
         addMakro("Tasten", "MatrixTab", -1, "1,2,3");
+        addTable("Tasten A", "MatrixTab", 4, 0x30, kMatrixTable);
+        addTable("AT x", "ATTab", 2, 0, kATTable);
+        addTable("AT kaputt", "ATTab", 3, 0, "<ESC>EWK3,61,zz;");
     }
     void cleanup()
     {
@@ -186,6 +201,19 @@ private Q_SLOTS:
                                               << Cli::code(ExitCode::Input) << QString::fromUtf8("Keine gültige Makro-Nummer");
         QTest::newRow("keyboard table") << QStringList{"makro", "Tasten"} << true << false
                                         << Cli::code(ExitCode::Input) << "ist eine Tastaturtabelle";
+        QTest::newRow("unknown table") << QStringList{"tastaturtabelle", "Unbekannt"} << true << false
+                                       << Cli::code(ExitCode::Input)
+                                       << "Keine Tastaturtabelle mit der Bezeichnung \"Unbekannt\"";
+        QTest::newRow("macro as table") << QStringList{"tastaturtabelle", "Hallo"} << true << false
+                                        << Cli::code(ExitCode::Input) << "\"Hallo\" ist ein Makro";
+        QTest::newRow("table without number") << QStringList{"tastaturtabelle", "Tasten"} << true << false
+                                              << Cli::code(ExitCode::Input)
+                                              << QString::fromUtf8("Keine gültige Tabellennummer bei \"Tasten\"");
+        QTest::newRow("broken table") << QStringList{"tastaturtabelle", "AT kaputt"} << true << false
+                                      << Cli::code(ExitCode::Input) << "kein Hexadezimalwert: 'zz'";
+        QTest::newRow("table, port does not open")
+            << QStringList{"tastaturtabelle", "AT x", "--port", "/dev/varnu-gibt-es-nicht"} << false << false
+            << Cli::code(ExitCode::Port) << "Schnittstelle nicht vorhanden";
         QTest::newRow("missing drawing") << QStringList{"zeichnung", "/nicht/da.wmf"} << true << false
                                          << Cli::code(ExitCode::Input) << "Die Datei /nicht/da.wmf gibt es nicht";
         QTest::newRow("missing command text") << QStringList{"befehlstext", "/nicht/da.txt"} << true << false
@@ -210,8 +238,78 @@ private Q_SLOTS:
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
         QVERIFY(!sim->terminal().eeprom().contains(zebu::Macro, 5));
+        QVERIFY(!sim->terminal().eeprom().contains(zebu::KeyTable, 2));
         if (!nak) // refused before anything went on the line
             QCOMPARE(sim->received(), QByteArray());
+    }
+
+    // A stored table is written as its page writes it, acknowledged, and then activated; a refused
+    // one is not activated.
+    void tableToTerminal_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matrix");
+        QTest::addColumn<bool>("nak");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QByteArray>("stored"); // the terminal's table afterwards; empty for none
+        const QByteArray at("\x61\x78\x62\x64");
+        QTest::newRow("matrix") << "tasten a" << true << false << Cli::code(ExitCode::Ok)
+                                << "Terminal: Matrixtabelle \"Tasten A\" als Nummer 4 gespeichert und aktiviert" << 4
+                                << kMatrixStored;
+        QTest::newRow("AT") << "AT x" << false << false << Cli::code(ExitCode::Ok)
+                            << "Terminal: AT-Tabelle \"AT x\" als Nummer 2 gespeichert und aktiviert" << 2 << at;
+        QTest::newRow("matrix, NAK") << "Tasten A" << true << true << Cli::code(ExitCode::Terminal)
+                                     << "Terminal: Fehler beim EEPROM - Matrixtabelle \"Tasten A\" nicht gespeichert"
+                                     << 4 << QByteArray();
+        QTest::newRow("AT, NAK") << "AT x" << false << true << Cli::code(ExitCode::Terminal)
+                                 << "Fehler beim EEPROM - AT-Tabelle \"AT x\" nicht gespeichert und nicht aktiviert"
+                                 << 2 << QByteArray();
+    }
+    void tableToTerminal()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, matrix);
+        QFETCH(bool, nak);
+        QFETCH(int, number);
+        QFETCH(QByteArray, stored);
+        startSim();
+        if (nak)
+            sim->setFault(zebu::Fault::Nak, 100);
+        const CliRun r = run(QStringList{"tastaturtabelle", name} + port());
+        QTEST(r.exitCode, "exitCode");
+        QFETCH(QString, message);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY(r.out.isEmpty());
+        const QByteArray activation = (matrix ? "\x1b" "EMK" : "\x1b" "EAK") + QByteArray::number(number) + ';';
+        zebu::Terminal& t = sim->terminal();
+        if (nak) {
+            QVERIFY(!sim->received().contains(activation));
+            QCOMPARE(matrix ? t.activeMatrixTable() : t.activeAtTable(), -1);
+            QVERIFY(!t.eeprom().contains(zebu::KeyTable, number));
+            return;
+        }
+        // The table command, acknowledged, and right after it the activation.
+        const QByteArray table = Main::ExpandEsc(matrix ? kMatrixTable : kATTable);
+        QTRY_VERIFY(sim->received().endsWith(table + activation));
+        QTRY_COMPARE(matrix ? t.activeMatrixTable() : t.activeAtTable(), number);
+        QCOMPARE(t.eeprom().entry(zebu::KeyTable, number), stored);
+    }
+
+    void tableToBus()
+    {
+        startSim(zebu::SimConfig::bus(2));
+        addTerminal(1, "Eins", true, false);
+        addTerminal(2, "Zwei", true, false);
+        const CliRun r = run(QStringList{"tastaturtabelle", "AT x", "--bus"} + port());
+        QVERIFY2(r.exitCode == Cli::code(ExitCode::Ok), qPrintable(r.err));
+        for (int i = 0; i < 2; ++i) {
+            QTRY_COMPARE(sim->terminal(i).activeAtTable(), 2);
+            QVERIFY(sim->terminal(i).eeprom().contains(zebu::KeyTable, 2));
+        }
+        QVERIFY(r.err.contains("Terminal 2 (Zwei): AT-Tabelle"));
+        QTRY_VERIFY(sim->received().endsWith("\x1b!A254;"));
     }
 
     // The drawing reaches the display as the editor sends it; asked, the checksum proves it.
