@@ -1959,5 +1959,141 @@
         <source>deaktivieren</source>
         <translation>Deactivate</translation>
     </message>
+    <message>
+        <source>Soll Varnu die Datei %1 in %2 umbenennen und mit einer neuen Datenbank beginnen?</source>
+        <translation>Shall Varnu rename the file %1 to %2 and start with a new database?</translation>
+    </message>
+    <message>
+        <source>Bei „Nein“ wird Varnu beendet; die Datei bleibt unverändert.</source>
+        <translation>With “No” Varnu quits; the file stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Mit den übernommenen Daten weiterarbeiten? Bei „Nein“ wird Varnu beendet, und der nächste Start versucht die Übernahme erneut.</source>
+        <translation>Go on with the data carried over? With “No” Varnu quits, and the next start tries the carry-over again.</translation>
+    </message>
+    <message>
+        <source>Die Verbindung zum Terminal ist unterbrochen: %1</source>
+        <translation>The connection to the terminal is broken: %1</translation>
+    </message>
+    <message>
+        <source>Die laufende Aktion wurde abgebrochen.</source>
+        <translation>The running action was stopped.</translation>
+    </message>
+    <message>
+        <source>Sobald das Gerät wieder da ist, wird die Schnittstelle von selbst geöffnet.</source>
+        <translation>As soon as the device is back, the port opens by itself.</translation>
+    </message>
+    <message>
+        <source>Die Schnittstelle ist wieder geöffnet (%1).</source>
+        <translation>The port is open again (%1).</translation>
+    </message>
+    <message>
+        <source>Die alte Datenbank %1 ließ sich nur unvollständig übernehmen:</source>
+        <translation>The old database %1 could only be carried over in part:</translation>
+    </message>
+    <message>
+        <source>Die alte Datei bleibt unverändert.</source>
+        <translation>The old file stays unchanged.</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 ist eine Datei, kein Ordner; Varnu kann dort keine Datenbank anlegen</source>
+        <translation>The data folder %1 is a file, not a folder; Varnu cannot create a database there</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 fehlt und kann nicht angelegt werden</source>
+        <translation>The data folder %1 is missing and cannot be created</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 ist schreibgeschützt; Varnu kann dort keine Datenbank anlegen</source>
+        <translation>The data folder %1 is write-protected; Varnu cannot create a database there</translation>
+    </message>
+    <message>
+        <source>Der Datenordner %1 ist schreibgeschützt; Änderungen an der Datenbank %2 können nicht gespeichert werden</source>
+        <translation>The data folder %1 is write-protected; changes to the database %2 cannot be saved</translation>
+    </message>
+    <message>
+        <source>Die Datei %1 kann nicht in %2 umbenannt werden</source>
+        <translation>The file %1 cannot be renamed to %2</translation>
+    </message>
+    <message>
+        <source>%1 verweist auf Seite %2 außerhalb der Datei</source>
+        <translation>%1 points to page %2 outside the file</translation>
+    </message>
+    <message>
+        <source>%1 verweist auf einen fehlenden Eintrag der Seite %2</source>
+        <translation>%1 points to a missing entry of page %2</translation>
+    </message>
+    <message>
+        <source>%1 auf Seite %2 liegt außerhalb der Seite</source>
+        <translation>%1 on page %2 lies outside the page</translation>
+    </message>
+    <message>
+        <source>die Tabellenbeschreibung (Seite %1) liegt außerhalb der Datei</source>
+        <translation>the table definition (page %1) lies outside the file</translation>
+    </message>
+    <message>
+        <source>Seite %1 ist keine Tabellenbeschreibung</source>
+        <translation>page %1 is not a table definition</translation>
+    </message>
+    <message>
+        <source>die Belegungstabelle</source>
+        <translation>the usage map</translation>
+    </message>
+    <message>
+        <source>die Belegungstabelle ist leer</source>
+        <translation>the usage map is empty</translation>
+    </message>
+    <message>
+        <source>die Belegungstabelle ist zu kurz</source>
+        <translation>the usage map is too short</translation>
+    </message>
+    <message>
+        <source>die Belegungstabelle verweist auf Seite %1 außerhalb der Datei</source>
+        <translation>the usage map points to page %1 outside the file</translation>
+    </message>
+    <message>
+        <source>die Belegungstabelle hat eine unbekannte Art (%1)</source>
+        <translation>the usage map has an unknown kind (%1)</translation>
+    </message>
+    <message>
+        <source>die Freiraumtabelle</source>
+        <translation>the free space map</translation>
+    </message>
+    <message>
+        <source>Tabellenbeschreibung nicht lesbar</source>
+        <translation>table definition unreadable</translation>
+    </message>
+    <message>
+        <source>Felder nicht lesbar</source>
+        <translation>fields unreadable</translation>
+    </message>
+    <message>
+        <source>Datensatz %1 nicht lesbar</source>
+        <translation>record %1 unreadable</translation>
+    </message>
+    <message>
+        <source>Inhaltsverzeichnis der Jet-Datenbank nicht lesbar (%1)</source>
+        <translation>catalog of the Jet database unreadable (%1)</translation>
+    </message>
+    <message>
+        <source>Tabelle „%1“ fehlt</source>
+        <translation>Table “%1” is missing</translation>
+    </message>
+    <message>
+        <source>Tabelle „%1“ ist nicht lesbar (%2)</source>
+        <translation>Table “%1” is unreadable (%2)</translation>
+    </message>
+    <message>
+        <source>Tabelle „%1“: %2 von %3 Datensätzen übernommen</source>
+        <translation>Table “%1”: %2 of %3 records carried over</translation>
+    </message>
+    <message>
+        <source>Tabelle „%1“: nach %2 Datensätzen abgebrochen</source>
+        <translation>Table “%1”: stopped after %2 records</translation>
+    </message>
+    <message>
+        <source>keine der Tabellen %1 lesbar</source>
+        <translation>none of the tables %1 readable</translation>
+    </message>
 </context>
 </TS>

@@ -24,6 +24,13 @@ private Q_SLOTS:
         QTest::newRow("blanks around a known text") << "  Datei " << "  File ";
         QTest::newRow("failure with tag") << "Fehler beim EEPROM / cmdSetMakro" << "EEPROM error / cmdSetMakro";
         QTest::newRow("transport text with tag") << "keine Reaktion / cmdSetATTab" << "no reaction / cmdSetATTab";
+        QTest::newRow("lines of a composed message")
+            << QString::fromUtf8("Die Verbindung zum Terminal ist unterbrochen: Das Gerät /dev/ttyUSB0 ist nicht mehr "
+                                 "vorhanden (abgesteckt?).\nDie laufende Aktion wurde abgebrochen.")
+            << "The connection to the terminal is broken: The device /dev/ttyUSB0 is gone (unplugged?).\n"
+               "The running action was stopped.";
+        QTest::newRow("carry-over gap") << QString::fromUtf8("Tabelle „Makro“: 0 von 8 Datensätzen übernommen")
+                                        << QString::fromUtf8("Table “Makro”: 0 of 8 records carried over");
         QTest::newRow("pattern") << "Tabelle Makro: disk I/O error" << "Table Makro: disk I/O error";
         QTest::newRow("pattern, German argument")
             << QString::fromUtf8("Die Terminals konnten nicht gespeichert werden: Der Datensatz ist gelöscht.")
