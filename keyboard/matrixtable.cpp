@@ -25,11 +25,12 @@ bool allDigits(const QString& s, int base)
 // One value of a table command: one or two hexadecimal digits.
 std::optional<int> hexValue(const QByteArray& token)
 {
-    if (token.isEmpty() || token.size() > 2)
+    // Leading zeros are allowed: a field "&0FF" is stored as "0FF".
+    if (token.isEmpty() || token.size() > 8)
         return std::nullopt;
     bool ok = false;
     const int v = token.toInt(&ok, 16);
-    if (!ok || token.startsWith('+') || token.startsWith('-'))
+    if (!ok || v > 0xFF || token.startsWith('+') || token.startsWith('-'))
         return std::nullopt;
     return v;
 }

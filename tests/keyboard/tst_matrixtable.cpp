@@ -173,6 +173,9 @@ private Q_SLOTS:
                                          << QStringList{"A", "", "", "", "", "", "", ""} << true;
         QTest::newRow("value above FF") << QByteArray("<ESC>EWK4,90,141,41,41,41,41,41,41,41;") << lines({2})
                                         << empty << true;
+        QTest::newRow("leading zero, as a field &0FF is stored")
+            << QByteArray("<ESC>EWK4,90,041,0FF,41,41,41,41,41,41;") << lines({2})
+            << QStringList{"A", "", "A", "A", "A", "A", "A", "A"} << false;
         QTest::newRow("no comma at all") << QByteArray("<ESC>EWK4") << lines({2}) << empty << true;
         QTest::newRow("empty value") << QByteArray("<ESC>EWK4,90,41,,41,41,41,41,41,41;") << lines({2})
                                      << QStringList{"A", "", "", "", "", "", "", ""} << true;
