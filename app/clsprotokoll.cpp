@@ -24,8 +24,7 @@ void setReadOnly(const QString& path, bool readOnly)
     const QFileDevice::Permissions p = QFile::permissions(path);
     if (p == QFileDevice::Permissions())
         return; // missing file
-    QFile::setPermissions(path, readOnly ? (p & ~writeBits)
-                                         : (p | QFileDevice::WriteOwner | QFileDevice::WriteUser));
+    QFile::setPermissions(path, readOnly ? (p & ~writeBits) : (p | QFileDevice::WriteOwner | QFileDevice::WriteUser));
 }
 
 } // namespace

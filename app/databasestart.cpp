@@ -19,8 +19,9 @@ QString setAsideQuestion(const QString& file, const QString& why, const QString&
 
 QString incompleteQuestion(const QString& report)
 {
-    return report + QStringLiteral("\n\nMit den übernommenen Daten weiterarbeiten? Bei „Nein“ wird Varnu beendet, "
-                                   "und der nächste Start versucht die Übernahme erneut.");
+    return report
+        + QStringLiteral("\n\nMit den übernommenen Daten weiterarbeiten? Bei „Nein“ wird Varnu beendet, "
+                         "und der nächste Start versucht die Übernahme erneut.");
 }
 
 namespace {
@@ -28,7 +29,8 @@ namespace {
 bool openAsking(DatabaseStartHost& host, const QString& path)
 {
     try {
-        Database::open(path, [&host](const QString& report) { return host.askTakeIncomplete(incompleteQuestion(report)); });
+        Database::open(path,
+                       [&host](const QString& report) { return host.askTakeIncomplete(incompleteQuestion(report)); });
     } catch (const VarnuError& e) {
         if (e.number == ErrNo::JetImportIncomplete && !Database::isOpen())
             return false;

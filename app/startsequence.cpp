@@ -23,10 +23,7 @@ QString versionLogLine()
         .arg(VARNU_VERSION_PATCH);
 }
 
-int twipsToPixels(int twips, qreal logicalDpi)
-{
-    return int(std::lround(twips * logicalDpi / 1440.0));
-}
+int twipsToPixels(int twips, qreal logicalDpi) { return int(std::lround(twips * logicalDpi / 1440.0)); }
 
 StartSequence::StartSequence(clsProtokoll& log, Reporter report) : m_log(log), m_report(std::move(report)) {}
 

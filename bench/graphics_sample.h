@@ -18,12 +18,28 @@ inline QList<graphics::DrawObject> sampleDrawing(int n)
         const int x = (i * 37) % 220, y = (i * 13) % 50;
         o.drawMode = i % 7 == 0 ? DrawModeCode::Alternate : DrawModeCode::Normal;
         switch (i % 8) {
-        case 0: o.kind = ObjKindCode::Rectangle; o.fillStyle = FillSolid; break;
+        case 0:
+            o.kind = ObjKindCode::Rectangle;
+            o.fillStyle = FillSolid;
+            break;
         case 1: o.kind = ObjKindCode::Rectangle; break;
-        case 2: o.kind = ObjKindCode::Ellipse; o.fillStyle = i % 3 ? FillNone : FillSolid; break;
-        case 3: o.kind = ObjKindCode::Line; o.points = {{x, y}, {x + 15, y + 10}}; break;
-        case 4: o.kind = ObjKindCode::Polyline; o.points = {{x, y}, {x + 5, y + 9}, {x + 10, y}, {x + 15, y + 9}}; break;
-        case 5: o.kind = ObjKindCode::Rectangle; o.fillStyle = FillHatched; o.tag = QStringLiteral("0/1/#%1").arg(48 + i % 10); break;
+        case 2:
+            o.kind = ObjKindCode::Ellipse;
+            o.fillStyle = i % 3 ? FillNone : FillSolid;
+            break;
+        case 3:
+            o.kind = ObjKindCode::Line;
+            o.points = {{x, y}, {x + 15, y + 10}};
+            break;
+        case 4:
+            o.kind = ObjKindCode::Polyline;
+            o.points = {{x, y}, {x + 5, y + 9}, {x + 10, y}, {x + 15, y + 9}};
+            break;
+        case 5:
+            o.kind = ObjKindCode::Rectangle;
+            o.fillStyle = FillHatched;
+            o.tag = QStringLiteral("0/1/#%1").arg(48 + i % 10);
+            break;
         case 6:
             if (i % 40 == 6) {
                 o.kind = ObjKindCode::Picture;

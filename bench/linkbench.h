@@ -87,12 +87,12 @@ inline QtComPort& openBenchPort(DrainedPty& pty)
     return *port;
 }
 
-#define VARNU_LINK_BENCHMARK_MAIN()                                                                          \
-    int main(int argc, char** argv)                                                                     \
-    {                                                                                                   \
-        QCoreApplication app(argc, argv);                                                               \
-        benchmark::Initialize(&argc, argv);                                                             \
-        benchmark::RunSpecifiedBenchmarks();                                                            \
-        benchmark::Shutdown();                                                                          \
-        return 0;                                                                                       \
+#define VARNU_LINK_BENCHMARK_MAIN()                                                                                    \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        QCoreApplication app(argc, argv);                                                                              \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        benchmark::RunSpecifiedBenchmarks();                                                                           \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
     }

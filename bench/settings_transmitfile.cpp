@@ -26,7 +26,7 @@ QByteArray firmwareLikeText()
     text.reserve(FileSize);
     for (int i = 0; text.size() < FileSize; ++i)
         text += ":10" + QByteArray::number(i % 0xFFFF, 16).rightJustified(4, '0').toUpper()
-                + "00214601360121470136007EFE09D2190140\r\n";
+            + "00214601360121470136007EFE09D2190140\r\n";
     text.truncate(FileSize);
     return text;
 }

@@ -41,9 +41,9 @@ inline void stopSim(QProcess& sim)
     sim.waitForFinished(5000);
 }
 
-#define VARNU_WIDGETS_BENCHMARK_MAIN()                                                                       \
-    int main(int argc, char** argv)                                                                     \
-    {                                                                                                   \
-        runWidgetBenchmarks(argc, argv);                                                                \
-        return 0;                                                                                       \
+#define VARNU_WIDGETS_BENCHMARK_MAIN()                                                                                 \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        runWidgetBenchmarks(argc, argv);                                                                               \
+        return 0;                                                                                                      \
     }

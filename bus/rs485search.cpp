@@ -49,8 +49,8 @@ bool VersionCheckFails(const QByteArray& reply)
     return reply == " " + decimalText(v);
 }
 
-SearchRow EvaluateProbe(int address, const QByteArray& addressReply, bool addressFailed,
-                        const QByteArray& versionReply, const std::function<bool(double)>& checksumNewer)
+SearchRow EvaluateProbe(int address, const QByteArray& addressReply, bool addressFailed, const QByteArray& versionReply,
+                        const std::function<bool(double)>& checksumNewer)
 {
     SearchRow row;
     row.address = address;
@@ -67,8 +67,7 @@ SearchRow EvaluateProbe(int address, const QByteArray& addressReply, bool addres
         row.showConflict = true;
         row.reopenPort = true;
         return row;
-    case AddressVerdict::Found:
-        break;
+    case AddressVerdict::Found: break;
     }
     const bool versionFailed = VersionCheckFails(versionReply);
     row.testergebnis = QStringLiteral("ok");

@@ -9,7 +9,7 @@ namespace Rs485 {
 
 constexpr int MaxSearchAddress = 127; // single terminals in this dialog
 constexpr int AllTerminals = 255;
-constexpr int QueryTimeoutMs = 100;    // reply timeout of the search's queries
+constexpr int QueryTimeoutMs = 100;      // reply timeout of the search's queries
 constexpr int SearchEndTimeoutMs = 1000; // tmrTimeout interval the search leaves behind
 
 // Command texts with the "<ESC>" placeholder, ready for SendCommand.
@@ -32,8 +32,8 @@ enum class AddressVerdict { NotPresent, Found, Failure };
 struct SearchRow {
     int address = 0;
     QString beschreibung;
-    QString testergebnis;      // "ok", "nicht vorhanden", "Fehler/Kollision"
-    QByteArray rueckgabewert;  // reply of the last query
+    QString testergebnis;     // "ok", "nicht vorhanden", "Fehler/Kollision"
+    QByteArray rueckgabewert; // reply of the last query
     int checksummenfaehig = 0;
     bool checked = false;
     bool red = false;          // a failure
@@ -45,8 +45,7 @@ struct SearchRow {
 // The row for one address. versionReply is only looked at when the address was found;
 // checksumNewer applies the ChecksumabVer rule to a version.
 [[nodiscard]] SearchRow EvaluateProbe(int address, const QByteArray& addressReply, bool addressFailed,
-                                      const QByteArray& versionReply,
-                                      const std::function<bool(double)>& checksumNewer);
+                                      const QByteArray& versionReply, const std::function<bool(double)>& checksumNewer);
 
 // txtmaxZebu when left: above 127 "127", below 0 "0", otherwise unchanged.
 [[nodiscard]] QString LimitMaxZebu(const QString& text);

@@ -11,10 +11,7 @@ namespace bus {
 
 BusLine::~BusLine() = default;
 
-ZebuRow StandardRow()
-{
-    return {QStringLiteral("Standard"), AlleTerminals, false, true, RowColour::Unchanged};
-}
+ZebuRow StandardRow() { return {QStringLiteral("Standard"), AlleTerminals, false, true, RowColour::Unchanged}; }
 
 QList<ZebuRow> LoadRows(const QString& source)
 {
@@ -34,25 +31,13 @@ QList<ZebuRow> LoadRows(const QString& source)
     return rows;
 }
 
-QByteArray Payload(const QByteArray& sequence)
-{
-    return Variablen::sESC + "GC" + Variablen::sESC + "!C0;" + sequence;
-}
+QByteArray Payload(const QByteArray& sequence) { return Variablen::sESC + "GC" + Variablen::sESC + "!C0;" + sequence; }
 
-QByteArray Select(int address)
-{
-    return Variablen::sESC + "!A" + QByteArray::number(address) + ";";
-}
+QByteArray Select(int address) { return Variablen::sESC + "!A" + QByteArray::number(address) + ";"; }
 
-QByteArray SelectAndStart(int address)
-{
-    return Select(address) + Variablen::sESC + "C!";
-}
+QByteArray SelectAndStart(int address) { return Select(address) + Variablen::sESC + "C!"; }
 
-QByteArray EndOfTransmission()
-{
-    return Select(KeinTerminal);
-}
+QByteArray EndOfTransmission() { return Select(KeinTerminal); }
 
 qint16 ExpectedChecksum(const QByteArray& text)
 {
@@ -86,15 +71,9 @@ qint64 ReadChecksum(const QByteArray& reply)
     return qint32(quint32(value));
 }
 
-int BroadcastWaitMs(qsizetype length)
-{
-    return int((length * 1000 + 5999) / 6000);
-}
+int BroadcastWaitMs(qsizetype length) { return int((length * 1000 + 5999) / 6000); }
 
-int OneByOneWaitMs(qsizetype length)
-{
-    return int((length * 1000 + 2999) / 3000);
-}
+int OneByOneWaitMs(qsizetype length) { return int((length * 1000 + 2999) / 3000); }
 
 bool Judge(ZebuRow& row, qint64 reply, qint16 expected)
 {

@@ -36,10 +36,7 @@ QString AddressProblem(const QVariant& typed, const QList<int>& others)
 }
 
 namespace {
-[[noreturn]] void fail(const QSqlError& error)
-{
-    throw VarnuError(ErrNo::SqlFailed, error.text());
-}
+[[noreturn]] void fail(const QSqlError& error) { throw VarnuError(ErrNo::SqlFailed, error.text()); }
 } // namespace
 
 int Store(const QList<Entry>& candidates)
@@ -57,7 +54,8 @@ int Store(const QList<Entry>& candidates)
             existing.append(read.value(0).toInt());
         const QList<Entry> added = NewEntries(candidates, existing);
         QSqlQuery insert(db);
-        if (!insert.prepare(QStringLiteral("INSERT INTO ZEBU (Adresse, Bezeichnung, aktiv, Checksum) VALUES (?, ?, 1, ?)")))
+        if (!insert.prepare(
+                QStringLiteral("INSERT INTO ZEBU (Adresse, Bezeichnung, aktiv, Checksum) VALUES (?, ?, 1, ?)")))
             fail(insert.lastError());
         for (const Entry& e : added) {
             insert.addBindValue(e.address);

@@ -20,7 +20,8 @@ Columns columnsOf(ListWhat what)
                                "order by Bezeichnung"),
                 {QStringLiteral("Bezeichnung"), QStringLiteral("Nr_im_Display"), QStringLiteral("Typ")}};
     case ListWhat::Tastaturtabellen:
-        return {QStringLiteral("select * from Makro where typ = 'MatrixTab' or typ = 'ATTab' order by Typ, Bezeichnung"),
+        return {QStringLiteral(
+                    "select * from Makro where typ = 'MatrixTab' or typ = 'ATTab' order by Typ, Bezeichnung"),
                 {QStringLiteral("Bezeichnung"), QStringLiteral("Typ")}};
     case ListWhat::Profile:
         return {QStringLiteral("select * from Schnittstelle order by satznr"),
@@ -34,10 +35,7 @@ Columns columnsOf(ListWhat what)
     return {};
 }
 
-bool isYesNo(const QString& field)
-{
-    return field == QLatin1String("aktiv") || field == QLatin1String("Checksum");
-}
+bool isYesNo(const QString& field) { return field == QLatin1String("aktiv") || field == QLatin1String("Checksum"); }
 
 } // namespace
 

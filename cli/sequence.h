@@ -9,8 +9,8 @@ namespace Cli {
 
 struct SequenceLoad {
     QByteArray sequence;
-    QString error;         // German; the exit code is Input
-    QStringList warnings;  // loaded or converted, but not everything the file held
+    QString error;        // German; the exit code is Input
+    QStringList warnings; // loaded or converted, but not everything the file held
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
 

@@ -14,10 +14,7 @@ QString named(const QString& name, const QString& message)
     return QStringLiteral("Tastaturtabelle \"%1\": %2").arg(name, message);
 }
 
-QString keineTabelle()
-{
-    return QStringLiteral("Keine Umkodiertabelle vorhanden");
-}
+QString keineTabelle() { return QStringLiteral("Keine Umkodiertabelle vorhanden"); }
 
 // The grid the matrix page shows for the record, turned back into its command.
 TabellenBau matrix(const TabellenFelder& f, int nummer, const QByteArray& wert)

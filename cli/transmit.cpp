@@ -145,10 +145,8 @@ ExitCode toEachBusTerminal(const std::function<ExitCode(const QString& who)>& wr
     QByteArray end = bus::EndOfTransmission();
     (void)Main::SendCommand(end, false, false);
     if (failed > 0)
-        report(QStringLiteral("%1 von %2 Terminals haben %3 nicht gespeichert")
-                   .arg(failed)
-                   .arg(failed + sent)
-                   .arg(what));
+        report(
+            QStringLiteral("%1 von %2 Terminals haben %3 nicht gespeichert").arg(failed).arg(failed + sent).arg(what));
     return result;
 }
 
@@ -169,7 +167,10 @@ public:
         QByteArray q = text;
         return Main::Getpara(q);
     }
-    void wait(int ms) override { Main::Wait(ms, [this] { return cancelled(); }); }
+    void wait(int ms) override
+    {
+        Main::Wait(ms, [this] { return cancelled(); });
+    }
     void rowDone(int index, const bus::ZebuRow& row) override
     {
         const bool wasChecked = m_rows.value(index).checked;
@@ -250,7 +251,9 @@ MakroLookup findMakro(const QString& name, const Report& report)
 
 ExitCode sendMakro(const Makro& m, bool bus, const Report& report)
 {
-    const auto write = [&](const QString& who) { return writeMakro(m, who, report); };
+    const auto write = [&](const QString& who) {
+        return writeMakro(m, who, report);
+    };
     return bus ? toEachBusTerminal(write, QStringLiteral("das Makro"), report) : write(QStringLiteral("Terminal"));
 }
 
@@ -287,7 +290,9 @@ TabellenLookup findTastaturtabelle(const QString& name, const Report& report)
 
 ExitCode sendTastaturtabelle(const Tastaturtabelle& t, bool bus, const Report& report)
 {
-    const auto write = [&](const QString& who) { return writeTabelle(t, who, report); };
+    const auto write = [&](const QString& who) {
+        return writeTabelle(t, who, report);
+    };
     return bus ? toEachBusTerminal(write, QStringLiteral("die Tastaturtabelle"), report)
                : write(QStringLiteral("Terminal"));
 }

@@ -17,10 +17,7 @@ int BitmapBytesPerRow(int width)
 }
 
 namespace {
-inline long long colourValue(QRgb p)
-{
-    return qRed(p) + 256LL * qGreen(p) + 65536LL * qBlue(p);
-}
+inline long long colourValue(QRgb p) { return qRed(p) + 256LL * qGreen(p) + 65536LL * qBlue(p); }
 } // namespace
 
 long long PixelColourValue(const QImage& image, int x, int y)
@@ -35,8 +32,8 @@ QByteArray PackBitmap(const QImage& source, int width, int height, long long thr
     static const char hex[] = "0123456789ABCDEF";
     const int nb = BitmapBytesPerRow(width);
     const QImage image = source.format() == QImage::Format_RGB32 || source.format() == QImage::Format_ARGB32
-                             ? source
-                             : source.convertToFormat(QImage::Format_RGB32);
+        ? source
+        : source.convertToFormat(QImage::Format_RGB32);
     const bool outsideBlack = -1 < threshold;
     QByteArray out;
     if (height <= 0)
@@ -84,7 +81,8 @@ BitmapResult CreateBitmap(Drawing& drawing, int width, int height, int iCreatemo
             return result;
         }
         if (width < 0 || height < 0 || (long long)nb * 8 * height > MaxBitmapPixels)
-            throw VarnuError(ErrNo::BitmapTooLarge, QStringLiteral("Bitmap zu groß (%1 x %2 Pixel) ").arg(width).arg(height));
+            throw VarnuError(ErrNo::BitmapTooLarge,
+                             QStringLiteral("Bitmap zu groß (%1 x %2 Pixel) ").arg(width).arg(height));
         // Render exactly the packed area: pixels beyond the width read the white surface.
         const QImage image = drawing.renderCurrent(nb * 8, std::max(1, height));
         result.text = header + PackBitmap(image, width, height, Variablen::lBMPSchwarzschwelle) + ";";

@@ -20,8 +20,8 @@ class Drawing;
 [[nodiscard]] QByteArray PackBitmap(const QImage& image, int width, int height, long long threshold);
 
 struct BitmapResult {
-    QByteArray text;  // header, data and ";"; empty after a failure
-    QString failure;  // the message to show, empty when there is none
+    QByteArray text; // header, data and ";"; empty after a failure
+    QString failure; // the message to show, empty when there is none
 };
 
 // CreateBitmap of the current object of drawing. Mode 1 (drawings) reads the firmware version

@@ -41,9 +41,8 @@ QByteArray touchKey(const Drawing& d, int h)
     if (!code)
         throwBadArgument();
     QByteArray out = esc("PK") + FormatD(i16(Variablen::iTouchTastenNr)) + "," + FormatD(i16(d.X1())) + ","
-                     + FormatD(i16(h - (long long)d.Y2())) + "," + FormatD(i16(d.X2())) + ","
-                     + FormatD(i16(h - (long long)d.Y1())) + "," + FormatX(*code) + "," + FormatD(tag->frame + 1)
-                     + ";";
+        + FormatD(i16(h - (long long)d.Y2())) + "," + FormatD(i16(d.X2())) + "," + FormatD(i16(h - (long long)d.Y1()))
+        + "," + FormatX(*code) + "," + FormatD(tag->frame + 1) + ";";
     Variablen::iTouchTastenNr = i16(Variablen::iTouchTastenNr + 1LL);
     return out;
 }
@@ -54,8 +53,8 @@ QByteArray terminalText(const Drawing& d, int h)
     if (!tag)
         throwBadArgument();
     return esc("GP") + FormatD(i16(d.X1())) + "," + FormatD(i16(h - (long long)d.Y2())) + ";" + esc("GF")
-           + FormatD(tag->font) + ";" + esc("GZ") + FormatD(tag->zoomX) + "," + FormatD(tag->zoomY) + ";" + esc("GA")
-           + FormatD(tag->attributes()) + ";" + esc("GT") + toAnsi(tag->content) + char(4);
+        + FormatD(tag->font) + ";" + esc("GZ") + FormatD(tag->zoomX) + "," + FormatD(tag->zoomY) + ";" + esc("GA")
+        + FormatD(tag->attributes()) + ";" + esc("GT") + toAnsi(tag->content) + char(4);
 }
 
 QByteArray bitmapObject(Drawing& d, int h, QStringList& messages)
@@ -76,10 +75,7 @@ void report(const VarnuError& e, QStringList& messages)
 }
 } // namespace
 
-QByteArray FormatS(int v)
-{
-    return v >= 0 ? " " + QByteArray::number(v) : QByteArray::number(v);
-}
+QByteArray FormatS(int v) { return v >= 0 ? " " + QByteArray::number(v) : QByteArray::number(v); }
 
 QByteArray FormatD(int v) { return QByteArray::number(v); }
 
@@ -137,9 +133,7 @@ QByteArray CreatePic(Drawing& d, QStringList& messages)
                     result += point("GL", d.Point(p).x(), i16(h - (long long)d.Point(p).y()));
                 break;
             }
-            case ObjKindCode::Text:
-                result += bitmapObject(d, h, messages);
-                break;
+            case ObjKindCode::Text: result += bitmapObject(d, h, messages); break;
             case ObjKindCode::Picture:
                 if (d.ObjTag().isEmpty())
                     result += bitmapObject(d, h, messages);
@@ -153,8 +147,7 @@ QByteArray CreatePic(Drawing& d, QStringList& messages)
                 d.MoveToParent();
                 d.CloseObject();
                 break;
-            default:
-                break;
+            default: break;
             }
             d.MoveNext();
         }

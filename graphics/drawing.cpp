@@ -18,10 +18,7 @@ constexpr int InvalidHandleNumber = 30001;
 constexpr int UndoLimit = 500;
 } // namespace
 
-void throwInvalidHandle()
-{
-    throw VarnuError(InvalidHandleNumber, QStringLiteral("Invalid object handle"));
-}
+void throwInvalidHandle() { throw VarnuError(InvalidHandleNumber, QStringLiteral("Invalid object handle")); }
 
 // One undo step: the drawing before and after. The step is already applied when pushed.
 class SnapshotCommand : public QUndoCommand {
@@ -316,15 +313,15 @@ namespace {
 bool isTopLevelChange(const QList<int>& path) { return path.isEmpty(); }
 } // namespace
 
-#define VARNU_SETTER(name, member, type)                                                       \
-    void Drawing::name(type v)                                                                 \
-    {                                                                                          \
-        if (target().member == v)                                                              \
-            return;                                                                            \
-        step(QStringLiteral("Eigenschaft ändern"), [&] {                                       \
-            targetForWrite().member = v;                                                       \
-            markChanged(false);                                                                \
-        });                                                                                    \
+#define VARNU_SETTER(name, member, type)                                                                               \
+    void Drawing::name(type v)                                                                                         \
+    {                                                                                                                  \
+        if (target().member == v)                                                                                      \
+            return;                                                                                                    \
+        step(QStringLiteral("Eigenschaft ändern"), [&] {                                                               \
+            targetForWrite().member = v;                                                                               \
+            markChanged(false);                                                                                        \
+        });                                                                                                            \
     }
 
 VARNU_SETTER(setFillStyle, fillStyle, int)
@@ -335,18 +332,18 @@ VARNU_SETTER(setDrawMode, drawMode, DrawModeCode)
 VARNU_SETTER(setObjTag, tag, const QString&)
 #undef VARNU_SETTER
 
-#define VARNU_TEXT_SETTER(name, member, type)                                                      \
-    void Drawing::name(type v)                                                                     \
-    {                                                                                              \
-        if (target().member == v)                                                                  \
-            return;                                                                                \
-        step(QStringLiteral("Schrift ändern"), [&] {                                               \
-            DrawObject& o = targetForWrite();                                                      \
-            o.member = v;                                                                          \
-            if (o.kind == ObjKindCode::Text && m_stateOverride != SelectionStateCode::Defaults)    \
-                updateTextBox(o);                                                                  \
-            markChanged(false);                                                                    \
-        });                                                                                        \
+#define VARNU_TEXT_SETTER(name, member, type)                                                                          \
+    void Drawing::name(type v)                                                                                         \
+    {                                                                                                                  \
+        if (target().member == v)                                                                                      \
+            return;                                                                                                    \
+        step(QStringLiteral("Schrift ändern"), [&] {                                                                   \
+            DrawObject& o = targetForWrite();                                                                          \
+            o.member = v;                                                                                              \
+            if (o.kind == ObjKindCode::Text && m_stateOverride != SelectionStateCode::Defaults)                        \
+                updateTextBox(o);                                                                                      \
+            markChanged(false);                                                                                        \
+        });                                                                                                            \
     }
 
 VARNU_TEXT_SETTER(setFontName, fontName, const QString&)
@@ -411,11 +408,8 @@ void Drawing::AddObject(const QString& coords, int kind)
     switch (kind) {
     case int(AddKindCode::Rectangle):
     case int(AddKindCode::Text):
-    case int(AddKindCode::Picture):
-        AddObject(coords, AddKindCode(kind));
-        return;
-    default:
-        throwInvalidHandle();
+    case int(AddKindCode::Picture): AddObject(coords, AddKindCode(kind)); return;
+    default: throwInvalidHandle();
     }
 }
 
@@ -463,13 +457,13 @@ void Drawing::addShape(ObjKindCode kind, const QList<QPoint>& points)
         o.y2 = b.y();
     }
     o.updateBox();
-    static const char* const names[] = {"Linie zeichnen", "Rechteck zeichnen", "Ellipse zeichnen",
-                                        "Linienzug zeichnen", "Objekt zeichnen"};
-    const char* name = kind == ObjKindCode::Line        ? names[0]
-                       : kind == ObjKindCode::Rectangle ? names[1]
-                       : kind == ObjKindCode::Ellipse   ? names[2]
-                       : kind == ObjKindCode::Polyline  ? names[3]
-                                                        : names[4];
+    static const char* const names[] = {"Linie zeichnen", "Rechteck zeichnen", "Ellipse zeichnen", "Linienzug zeichnen",
+                                        "Objekt zeichnen"};
+    const char* name = kind == ObjKindCode::Line ? names[0]
+        : kind == ObjKindCode::Rectangle         ? names[1]
+        : kind == ObjKindCode::Ellipse           ? names[2]
+        : kind == ObjKindCode::Polyline          ? names[3]
+                                                 : names[4];
     appendNew(std::move(o), QString::fromUtf8(name));
 }
 
@@ -635,8 +629,7 @@ void Drawing::SelectionOp(SelectionOpCode op)
         });
         break;
     }
-    default:
-        break;
+    default: break;
     }
     emit selectionChanged();
 }
@@ -724,8 +717,7 @@ bool hits(const DrawObject& o, QPointF p, double tol)
     }
     case ObjKindCode::Group:
         return std::any_of(o.members.begin(), o.members.end(), [&](const DrawObject& m) { return hits(m, p, tol); });
-    default:
-        return true;
+    default: return true;
     }
 }
 } // namespace

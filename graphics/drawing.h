@@ -34,9 +34,9 @@ public:
 
     // Object count: 1 = current level, 2 = selected objects of the current level.
     [[nodiscard]] int ObjCount(int which = 1) const;
-    void clear();                                  // removes every object (one undo step)
+    void clear(); // removes every object (one undo step)
     [[nodiscard]] const QList<DrawObject>& objects() const { return m_objects; }
-    void setObjects(QList<DrawObject> objects);    // replaces the drawing (loading); no undo step
+    void setObjects(QList<DrawObject> objects); // replaces the drawing (loading); no undo step
     [[nodiscard]] const DrawObject* findTopLevel(quint32 id) const;
 
     // Current-object cursor over the current level.
@@ -129,10 +129,10 @@ public:
     void endStep();
 
 Q_SIGNALS:
-    void structureChanged();                  // objects added, removed, reordered or replaced
+    void structureChanged();                        // objects added, removed, reordered or replaced
     void objectsChanged(const QList<quint32>& ids); // geometry or attributes of these top-level objects
     void selectionChanged();
-    void drawingChanged();                    // any change of the content
+    void drawingChanged(); // any change of the content
     void renderFinished(int status);
 
 private:

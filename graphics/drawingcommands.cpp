@@ -85,13 +85,14 @@ void DrawingCommands::speichern()
         choice = m_host.askSaveFile(SaveFilter, QStringLiteral("Datei speichern"));
         if (choice.path.isEmpty())
             return;
-        choice.path = withDefaultSuffix(choice.path, choice.type == DrawingFileType::Bitmap ? QStringLiteral("BMP")
-                                                                                            : QStringLiteral("wmf"));
+        choice.path =
+            withDefaultSuffix(choice.path,
+                              choice.type == DrawingFileType::Bitmap ? QStringLiteral("BMP") : QStringLiteral("wmf"));
     }
     const QList<DrawObject>& objects = m_drawing.objects();
     const QString error = choice.type == DrawingFileType::Bitmap
-                              ? SaveDrawingBitmap(choice.path, objects, m_drawing.PixelWidth(), m_drawing.PixelHeight())
-                              : SaveDrawingFile(choice.path, objects, m_drawing.PixelWidth(), m_drawing.PixelHeight());
+        ? SaveDrawingBitmap(choice.path, objects, m_drawing.PixelWidth(), m_drawing.PixelHeight())
+        : SaveDrawingFile(choice.path, objects, m_drawing.PixelWidth(), m_drawing.PixelHeight());
     if (!error.isEmpty()) {
         m_host.tell(error);
         return;
@@ -163,8 +164,8 @@ namespace {
 // A metafile on the clipboard, as the picture it shows.
 QImage clipboardMetafile(const QMimeData& data)
 {
-    for (const QString& format : {QStringLiteral("image/x-wmf"), QStringLiteral("image/wmf"),
-                                  QStringLiteral("application/x-msmetafile")}) {
+    for (const QString& format :
+         {QStringLiteral("image/x-wmf"), QStringLiteral("image/wmf"), QStringLiteral("application/x-msmetafile")}) {
         if (!data.hasFormat(format))
             continue;
         const WmfResult wmf = ReadWmf(data.data(format));

@@ -66,9 +66,9 @@ class DrawingCommands {
 public:
     DrawingCommands(Drawing& drawing, DrawingCommandsHost& host);
 
-    static const QString LoadFilter;     // "Miniterminal(WMF) |*.wmf"
-    static const QString SaveFilter;     // "Miniterminal(WMF) |*.wmf|Bitmap |*.BMP"
-    static const QString TextFilter;     // "Text (txt) |*.txt"
+    static const QString LoadFilter;      // "Miniterminal(WMF) |*.wmf"
+    static const QString SaveFilter;      // "Miniterminal(WMF) |*.wmf|Bitmap |*.BMP"
+    static const QString TextFilter;      // "Text (txt) |*.txt"
     static const QString PortNotOpenText; // "stellen Sie zuerst eine Schnittstelle ein "
 
     void setBusHandover(BusHandover handover) { m_bus = std::move(handover); }

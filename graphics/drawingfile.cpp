@@ -98,8 +98,7 @@ public:
             m_w.stretchDib(box, img);
             return;
         }
-        default:
-            return;
+        default: return;
         }
     }
 
@@ -137,9 +136,9 @@ private:
     }
     void useBrush(const DrawObject& o)
     {
-        const int style = o.fillStyle == FillSolid     ? WmfWriter::BrushSolid
-                          : o.fillStyle == FillHatched ? WmfWriter::BrushHatched
-                                                       : WmfWriter::BrushNull;
+        const int style = o.fillStyle == FillSolid ? WmfWriter::BrushSolid
+            : o.fillStyle == FillHatched           ? WmfWriter::BrushHatched
+                                                   : WmfWriter::BrushNull;
         const auto key = std::make_pair(style, style == WmfWriter::BrushNull ? 0 : o.fillColor);
         if (m_brush >= 0 && key == m_brushKey)
             return;
@@ -198,7 +197,9 @@ public:
         for (const WmfShape& s : m_pic.shapes)
             add(objects, s);
         // Far-off shapes stay far off, but within what a drawing file holds.
-        auto pin = [](int& v) { v = std::clamp(v, -DrawingMaxCoordinate, DrawingMaxCoordinate); };
+        auto pin = [](int& v) {
+            v = std::clamp(v, -DrawingMaxCoordinate, DrawingMaxCoordinate);
+        };
         for (DrawObject& o : objects) {
             for (int* v : {&o.x1, &o.y1, &o.x2, &o.y2})
                 pin(*v);
@@ -252,9 +253,7 @@ private:
     {
         const QTransform t = WmfTransform(m_pic, s.window, m_size);
         switch (s.type) {
-        case WmfShape::Polyline:
-            addLines(objects, s, t, QPolygonF(s.points), false);
-            return;
+        case WmfShape::Polyline: addLines(objects, s, t, QPolygonF(s.points), false); return;
         case WmfShape::Polygon: {
             if (s.polygonSizes.isEmpty()) {
                 addLines(objects, s, t, QPolygonF(s.points), true);
@@ -371,10 +370,7 @@ QList<DrawObject> readDrawing(const QByteArray& data, int maxX, int maxY, QStrin
     return objects;
 }
 
-QString fileName(const QString& path)
-{
-    return QFileInfo(path).fileName();
-}
+QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
 
 QString saveFailed(const QString& path, const QString& reason)
 {
@@ -390,16 +386,18 @@ QString saveAtomically(const QString& path, const std::function<bool(QIODevice&)
         const QFileInfo info(path);
         const QFileInfo dir(info.absolutePath());
         if (!dir.exists())
-            return saveFailed(path, QStringLiteral("Der Ordner '%1' existiert nicht.")
-                                        .arg(QDir::toNativeSeparators(dir.absoluteFilePath())));
+            return saveFailed(path,
+                              QStringLiteral("Der Ordner '%1' existiert nicht.")
+                                  .arg(QDir::toNativeSeparators(dir.absoluteFilePath())));
         if (!dir.isDir())
             return saveFailed(
                 path, QStringLiteral("'%1' ist kein Ordner.").arg(QDir::toNativeSeparators(dir.absoluteFilePath())));
         if (info.isDir())
             return saveFailed(path, QStringLiteral("Unter diesem Namen gibt es bereits einen Ordner."));
-        return saveFailed(path, QStringLiteral("Im Ordner '%1' kann keine Datei angelegt werden "
-                                               "(keine Schreibberechtigung oder schreibgeschützter Datenträger).")
-                                    .arg(QDir::toNativeSeparators(dir.absoluteFilePath())));
+        return saveFailed(path,
+                          QStringLiteral("Im Ordner '%1' kann keine Datei angelegt werden "
+                                         "(keine Schreibberechtigung oder schreibgeschützter Datenträger).")
+                              .arg(QDir::toNativeSeparators(dir.absoluteFilePath())));
     }
     if (!write(f)) {
         qCWarning(lcGraphics) << "cannot write" << path << f.errorString();

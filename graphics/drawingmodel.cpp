@@ -60,10 +60,8 @@ bool pngKeeps(QImage::Format f)
     case QImage::Format_RGBX32FPx4:
     case QImage::Format_RGBA32FPx4:
     case QImage::Format_RGBA32FPx4_Premultiplied:
-    case QImage::Format_Invalid:
-        return false;
-    default:
-        return f < QImage::NImageFormats;
+    case QImage::Format_Invalid: return false;
+    default: return f < QImage::NImageFormats;
     }
 }
 
@@ -211,8 +209,8 @@ private:
             return false;
         if (format == 0)
             return png.isEmpty() || fail();
-        if (format >= quint32(QImage::NImageFormats) || !pngKeeps(QImage::Format(format)) ||
-            !png.startsWith("\x89PNG\r\n\x1a\n"))
+        if (format >= quint32(QImage::NImageFormats) || !pngKeeps(QImage::Format(format))
+            || !png.startsWith("\x89PNG\r\n\x1a\n"))
             return fail();
         QByteArray copy = QByteArray::fromRawData(png.data(), png.size());
         QBuffer buf(&copy);
@@ -297,10 +295,7 @@ quint32 le32At(QByteArrayView b, qsizetype at)
         v |= quint32(quint8(b[at + i])) << (8 * i);
     return v;
 }
-quint16 le16At(QByteArrayView b, qsizetype at)
-{
-    return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8));
-}
+quint16 le16At(QByteArrayView b, qsizetype at) { return quint16(quint8(b[at]) | (quint8(b[at + 1]) << 8)); }
 
 std::nullopt_t refused(const char* why)
 {
@@ -319,10 +314,7 @@ QByteArray EncodeDrawingModel(const QList<DrawObject>& objects)
     return w.out;
 }
 
-std::optional<QList<DrawObject>> DecodeDrawingModel(QByteArrayView model)
-{
-    return ModelReader(model).run();
-}
+std::optional<QList<DrawObject>> DecodeDrawingModel(QByteArrayView model) { return ModelReader(model).run(); }
 
 QList<QByteArray> DrawingModelChunks(const QByteArray& model)
 {

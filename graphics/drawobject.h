@@ -49,10 +49,10 @@ struct DrawObject {
     double fontSize = 0.6; // tenth of the pixel height, as the font size box divides it
     bool fontBold = false, fontItalic = false, fontUnderline = false;
     QString text;
-    QImage picture;             // pictures (kind 11); shown stretched over the bounding box
-    QList<DrawObject> members;  // groups (kind 0)
+    QImage picture;            // pictures (kind 11); shown stretched over the bounding box
+    QList<DrawObject> members; // groups (kind 0)
     bool selected = false;
-    quint32 id = 0;             // stable identity for views; copied with the object
+    quint32 id = 0; // stable identity for views; copied with the object
 
     [[nodiscard]] QRect box() const { return QRect(QPoint(x1, y1), QPoint(x2, y2)); }
     [[nodiscard]] int width() const { return x2 - x1 + 1; }

@@ -91,7 +91,7 @@ void GrafikEditor::toolbarButtonClicked(GrafikButton button)
 void GrafikEditor::runSelectionOp(const GrafikButtonAction& a)
 {
     const bool enough = a.need == SelectionNeed::Two ? m_drawing.ObjCount(2) >= 2
-                                                      : m_drawing.SelectionState() != SelectionStateCode::None;
+                                                     : m_drawing.SelectionState() != SelectionStateCode::None;
     if (!enough)
         return;
     if (a.beforeGrouping)
@@ -138,8 +138,8 @@ std::optional<QImage> GrafikEditor::terminalPreview(const QString& text, const F
     }
     const int fontNumber = std::clamp(font.terminalFont, 0, TerminalFontCount - 1);
     const QString folder = m_host.fontsFolder();
-    const QString path = folder.isEmpty() ? TerminalFontPath(fontNumber)
-                                          : folder + QLatin1Char('/') + TerminalFontFileName(fontNumber);
+    const QString path =
+        folder.isEmpty() ? TerminalFontPath(fontNumber) : folder + QLatin1Char('/') + TerminalFontFileName(fontNumber);
     const TerminalFontLoad load = LoadTerminalFont(path);
     if (!load.glyphs) {
         error = load.error;
@@ -151,8 +151,8 @@ std::optional<QImage> GrafikEditor::terminalPreview(const QString& text, const F
     return preview;
 }
 
-void GrafikEditor::addTerminalText(const QImage& preview, const QString& text, const FontControlState& font,
-                                   int xPos, int yPos)
+void GrafikEditor::addTerminalText(const QImage& preview, const QString& text, const FontControlState& font, int xPos,
+                                   int yPos)
 {
     const int fontNumber = std::clamp(font.terminalFont, 0, TerminalFontCount - 1);
     const bool zoom = TerminalFontHasZoom(fontNumber);
@@ -293,7 +293,9 @@ void GrafikEditor::terminalZoomChanged(int index)
             const int x1 = m_drawing.X1(), y1 = m_drawing.Y1();
             int x2 = m_drawing.X2(), y2 = m_drawing.Y2();
             // The inclusive box: the width, not x2 - x1, scales with the factor.
-            const auto scaled = [&](int from, int to) { return from + qRound(double(to - from + 1) / old * factor) - 1; };
+            const auto scaled = [&](int from, int to) {
+                return from + qRound(double(to - from + 1) / old * factor) - 1;
+            };
             (horizontal ? x2 : y2) = horizontal ? scaled(x1, x2) : scaled(y1, y2);
             m_drawing.PlaceObject(x1, y1, x2, y2, 2);
         }

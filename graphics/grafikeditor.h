@@ -31,10 +31,10 @@ struct FontControlState {
     bool italic = false;     // ctlToolbarFont(3)
     bool underline = false;  // ctlToolbarFont(4)
     // The terminal font of a new terminal text.
-    int terminalFont = 0;    // cboTextStyle(3)
-    int zoomX = 1;           // lblTextZoom(2)
-    int zoomY = 1;           // lblTextZoom(3)
-    bool inverted = false;   // ctlToolbarFont(5)
+    int terminalFont = 0;  // cboTextStyle(3)
+    int zoomX = 1;         // lblTextZoom(2)
+    int zoomY = 1;         // lblTextZoom(3)
+    bool inverted = false; // ctlToolbarFont(5)
 
     friend bool operator==(const FontControlState&, const FontControlState&) = default;
 };
@@ -151,8 +151,7 @@ private:
                                                         QString& error) const;
     // The same, telling the user why there is none (a glyph file or a character).
     [[nodiscard]] std::optional<QImage> terminalPreviewOrTell(const QString& text, const FontControlState& font);
-    void addTerminalText(const QImage& preview, const QString& text, const FontControlState& font, int xPos,
-                         int yPos);
+    void addTerminalText(const QImage& preview, const QString& text, const FontControlState& font, int xPos, int yPos);
     // The current object, made the first selected one, is a terminal text.
     [[nodiscard]] std::optional<TerminalTextTag> selectedTerminalText();
     // Replaces the selected terminal text by a new rendering at its place; the old one stays

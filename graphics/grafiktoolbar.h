@@ -57,11 +57,13 @@ struct GrafikButtonAction {
     using Op = SelectionOpCode;
     switch (button) {
     case GrafikButton::Select: return {.action = A::SelectTool};
-    case GrafikButton::Rectangle: return {.action = A::DrawTool, .tool = ToolCode::Rectangle, .fill = FillChoice::Outline};
+    case GrafikButton::Rectangle:
+        return {.action = A::DrawTool, .tool = ToolCode::Rectangle, .fill = FillChoice::Outline};
     case GrafikButton::FilledRectangle:
         return {.action = A::DrawTool, .tool = ToolCode::Rectangle, .fill = FillChoice::Filled};
     case GrafikButton::Ellipse: return {.action = A::DrawTool, .tool = ToolCode::Ellipse, .fill = FillChoice::Outline};
-    case GrafikButton::FilledEllipse: return {.action = A::DrawTool, .tool = ToolCode::Ellipse, .fill = FillChoice::Filled};
+    case GrafikButton::FilledEllipse:
+        return {.action = A::DrawTool, .tool = ToolCode::Ellipse, .fill = FillChoice::Filled};
     case GrafikButton::Line: return {.action = A::DrawTool, .tool = ToolCode::Line};
     case GrafikButton::Polyline: return {.action = A::DrawTool, .tool = ToolCode::Polyline};
     case GrafikButton::Text: return {.action = A::AddText};

@@ -10,15 +10,9 @@
 
 namespace graphics {
 
-QColor toQColor(qint32 v)
-{
-    return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
-}
+QColor toQColor(qint32 v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 
-qint32 toColourValue(const QColor& c)
-{
-    return c.red() + 256 * c.green() + 65536 * c.blue();
-}
+qint32 toColourValue(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
 
 QFont textFont(const DrawObject& o)
 {
@@ -72,7 +66,8 @@ void paintTerminalEllipse(QPainter& p, const DrawObject& o, const QRectF& box)
     }
     if (o.fillStyle == FillSolid) {
         const QColor fill = toQColor(o.fillColor);
-        rasterEllipse(e.centre, e.rx, e.ry, true, [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, fill); });
+        rasterEllipse(e.centre, e.rx, e.ry, true,
+                      [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, fill); });
     } else if (o.fillStyle != FillNone) {
         p.save();
         p.setPen(Qt::NoPen);
@@ -80,7 +75,8 @@ void paintTerminalEllipse(QPainter& p, const DrawObject& o, const QRectF& box)
         p.restore();
     }
     const QColor pen = toQColor(o.penColor);
-    rasterEllipse(e.centre, e.rx, e.ry, false, [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, pen); });
+    rasterEllipse(e.centre, e.rx, e.ry, false,
+                  [&](int y, int from, int to) { p.fillRect(from, y, to - from + 1, 1, pen); });
 }
 
 // Pictures and texts are stored top row first; the canvas counts y upwards.
@@ -155,8 +151,7 @@ void paintObject(QPainter& p, const DrawObject& o)
             }
         });
         return;
-    default:
-        return; // kinds from foreign files without a way to show them
+    default: return; // kinds from foreign files without a way to show them
     }
 }
 

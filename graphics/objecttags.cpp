@@ -45,14 +45,16 @@ std::optional<TerminalTextTag> TerminalTextTag::parse(const QString& tag)
 {
     if (!marks(tag) || tag.size() < 8)
         return std::nullopt;
-    const auto on = [&](int pos) { return tag.at(pos - 1) == QLatin1Char('1'); };
+    const auto on = [&](int pos) {
+        return tag.at(pos - 1) == QLatin1Char('1');
+    };
     return TerminalTextTag{ValueN(tag.at(2)), ValueN(tag.at(3)), ValueN(tag.at(4)), on(6), on(7), on(8), tag.mid(8)};
 }
 
 QString TerminalTextTag::text() const
 {
     return QStringLiteral("1/") + digit(font) + digit(zoomX) + digit(zoomY) + flag(bold) + flag(inverted)
-           + flag(underlined) + content;
+        + flag(underlined) + content;
 }
 
 int TerminalTextTag::attributes() const { return (bold ? 2 : 0) + (inverted ? 4 : 0) + (underlined ? 1 : 0); }

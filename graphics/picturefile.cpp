@@ -77,8 +77,9 @@ PictureLoad loadPicture(const QString& path)
             return r;
         }
         const bool placeable = head == QByteArray("\xD7\xCD\xC6\x9A", 4);
-        const bool plain = head.size() == 4 && (head.startsWith(QByteArray("\x01\x00\x09\x00", 4))
-                                                || head.startsWith(QByteArray("\x02\x00\x09\x00", 4)));
+        const bool plain = head.size() == 4
+            && (head.startsWith(QByteArray("\x01\x00\x09\x00", 4))
+                || head.startsWith(QByteArray("\x02\x00\x09\x00", 4)));
         if (placeable || plain || info.suffix().compare(QLatin1String("wmf"), Qt::CaseInsensitive) == 0)
             return loadMetafile(path);
     }

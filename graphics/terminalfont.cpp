@@ -125,7 +125,8 @@ TerminalTextEncoding EncodeTerminalText(const QString& text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QString c = firstCharacterAt(text, i);
         if (fromAnsi(toAnsi(c)) != c)
-            return {std::nullopt, QStringLiteral("Das Zeichen '%1' gibt es in den Schriften des Terminals nicht.").arg(c)};
+            return {std::nullopt,
+                    QStringLiteral("Das Zeichen '%1' gibt es in den Schriften des Terminals nicht.").arg(c)};
     }
     return {std::nullopt, {}}; // not reached: some character did not come back
 }

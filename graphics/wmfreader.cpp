@@ -190,7 +190,7 @@ private:
     int addObject(const GdiObject& o);
     WmfShape shape(WmfShape::Type type);
     void addShape(WmfShape s);
-    QRectF box(Params& p); // bottom, right, top, left
+    QRectF box(Params& p);    // bottom, right, top, left
     QPointF point(Params& p); // y, x
     bool fail(const QString& message)
     {
@@ -298,15 +298,10 @@ bool Reader::record(quint16 function, Params& p)
         m_dc.windowIndex = -1;
         return true;
     }
-    case META_SETTEXTCOLOR:
-        m_dc.textColor = colorRef(p.u32());
-        return true;
+    case META_SETTEXTCOLOR: m_dc.textColor = colorRef(p.u32()); return true;
     case META_SETBKCOLOR:
-    case META_SETBKMODE:
-        return true;
-    case META_MOVETO:
-        m_dc.position = point(p);
-        return true;
+    case META_SETBKMODE: return true;
+    case META_MOVETO: m_dc.position = point(p); return true;
     case META_LINETO: {
         const QPointF to = point(p);
         WmfShape s = shape(WmfShape::Polyline);
@@ -334,7 +329,9 @@ bool Reader::record(quint16 function, Params& p)
     case META_PIE:
     case META_CHORD: {
         const QPointF end = point(p), start = point(p);
-        WmfShape s = shape(function == META_ARC ? WmfShape::Arc : function == META_PIE ? WmfShape::Pie : WmfShape::Chord);
+        WmfShape s = shape(function == META_ARC       ? WmfShape::Arc
+                               : function == META_PIE ? WmfShape::Pie
+                                                      : WmfShape::Chord);
         s.rect = box(p);
         s.points = {start, end};
         addShape(std::move(s));
@@ -524,8 +521,7 @@ bool Reader::record(quint16 function, Params& p)
         addShape(std::move(s));
         return true;
     }
-    default:
-        return true; // records that change nothing we show
+    default: return true; // records that change nothing we show
     }
 }
 
@@ -633,7 +629,7 @@ void paintShape(QPainter& p, const WmfShape& s)
         pen.setCosmetic(s.penWidth <= 1);
         p.setPen(pen);
     }
-    static const Qt::BrushStyle hatches[] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
+    static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,   Qt::FDiagPattern,
                                              Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
     if (s.brushNull)
         p.setBrush(Qt::NoBrush);
@@ -715,7 +711,9 @@ QSize WmfPicture::pixelSize() const
         return QSize(1, 1);
     // Too large a frame is shrunk as a whole, keeping its proportions.
     const double scale = std::min(1.0, WmfMaxPixels / std::max(w, h));
-    auto side = [&](double v) { return int(std::clamp(std::lround(v * scale), 1L, long(WmfMaxPixels))); };
+    auto side = [&](double v) {
+        return int(std::clamp(std::lround(v * scale), 1L, long(WmfMaxPixels)));
+    };
     return QSize(side(w), side(h));
 }
 

@@ -18,31 +18,31 @@ namespace graphics {
 struct WmfShape {
     enum Type { Polyline, Polygon, Rectangle, RoundRect, Ellipse, Arc, Pie, Chord, Text, Bitmap, Pixel };
     Type type = Polyline;
-    QList<QPointF> points;      // polylines and polygons; arcs: start and end point
-    QList<int> polygonSizes;    // poly-polygons: points per polygon
-    QRectF rect;                // shapes, bitmap destination, text position (top-left)
-    QSizeF corner;              // round rectangles
+    QList<QPointF> points;   // polylines and polygons; arcs: start and end point
+    QList<int> polygonSizes; // poly-polygons: points per polygon
+    QRectF rect;             // shapes, bitmap destination, text position (top-left)
+    QSizeF corner;           // round rectangles
     QString text;
     QImage image;
     QColor pen = Qt::black;
-    double penWidth = 0;        // logical units; 0 = one pixel
+    double penWidth = 0; // logical units; 0 = one pixel
     bool penNull = false;
     QColor brush = Qt::white;
     bool brushNull = false;
-    int hatch = -1;             // -1 solid
+    int hatch = -1; // -1 solid
     QColor textColor = Qt::black;
-    double fontHeight = 12;     // logical units
+    double fontHeight = 12; // logical units
     QString fontFace;
     bool bold = false, italic = false, underline = false;
-    int window = 0;             // index into WmfPicture::windows
+    int window = 0; // index into WmfPicture::windows
 };
 
 struct WmfPicture {
-    QRectF bounds;              // the frame of the picture in logical units
-    int unitsPerInch = 0;       // from the placeable header, 0 without one
-    QList<QRectF> windows;      // window origin and extent in force for the shapes
+    QRectF bounds;         // the frame of the picture in logical units
+    int unitsPerInch = 0;  // from the placeable header, 0 without one
+    QList<QRectF> windows; // window origin and extent in force for the shapes
     QList<WmfShape> shapes;
-    QList<QByteArray> comments; // payloads of comment escapes, in file order
+    QList<QByteArray> comments;            // payloads of comment escapes, in file order
     [[nodiscard]] QSize pixelSize() const; // at 96 dots per inch, at least 1 x 1, capped
 };
 
@@ -58,7 +58,7 @@ struct WmfResult {
 // an image of the given size that shows the picture's frame.
 [[nodiscard]] QTransform WmfTransform(const WmfPicture& picture, int window, QSize size);
 
-constexpr int WmfMaxPixels = 4096;        // largest side of a rendered metafile or embedded bitmap
+constexpr int WmfMaxPixels = 4096; // largest side of a rendered metafile or embedded bitmap
 constexpr int WmfMaxShapes = 200000;
 constexpr qint64 WmfMaxBitmapPixels = 2LL * WmfMaxPixels * WmfMaxPixels; // all embedded bitmaps together
 constexpr int WmfMaxStateDepth = 256;

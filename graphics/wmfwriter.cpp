@@ -11,10 +11,7 @@ using namespace wmf;
 constexpr quint32 SRCCOPY = 0x00CC0020u;
 
 // Logical coordinates are 16 bits wide; what lies beyond is pinned to the edge.
-int coord(int v)
-{
-    return std::clamp(v, -32768, 32767);
-}
+int coord(int v) { return std::clamp(v, -32768, 32767); }
 
 void le16(QByteArray& b, quint16 v)
 {
@@ -95,14 +92,8 @@ void WmfWriter::begin(quint16 function, qsizetype paramBytes)
     le16(m_records, function);
 }
 
-void WmfWriter::put16(int v)
-{
-    le16(m_records, quint16(v));
-}
-void WmfWriter::put32(quint32 v)
-{
-    le32(m_records, v);
-}
+void WmfWriter::put16(int v) { le16(m_records, quint16(v)); }
+void WmfWriter::put32(quint32 v) { le32(m_records, v); }
 
 void WmfWriter::putPoint(QPoint p)
 {

@@ -26,9 +26,6 @@ ZoomSetting zoomForResolution(int x, int y)
     return z;
 }
 
-int clampZoom(int value, int maximum)
-{
-    return std::clamp(value, ZoomMinimum, std::max(ZoomMinimum, maximum));
-}
+int clampZoom(int value, int maximum) { return std::clamp(value, ZoomMinimum, std::max(ZoomMinimum, maximum)); }
 
 } // namespace graphics

@@ -50,9 +50,8 @@ bool Catalog::load(const QString& qmFile, const QString& tsFile)
         if (source.contains(placeholder))
             addPattern(source);
     // The longest fixed text first, so that the most specific pattern decides.
-    std::stable_sort(m_patterns.begin(), m_patterns.end(), [](const Pattern& a, const Pattern& b) {
-        return a.source.size() > b.source.size();
-    });
+    std::stable_sort(m_patterns.begin(), m_patterns.end(),
+                     [](const Pattern& a, const Pattern& b) { return a.source.size() > b.source.size(); });
     return true;
 }
 

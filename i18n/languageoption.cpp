@@ -14,10 +14,7 @@ namespace {
 
 const QString kField = QString::fromLatin1(kLanguageField);
 
-bool hasField(QSqlDatabase db)
-{
-    return db.record(QStringLiteral("Optionen")).indexOf(kField) >= 0;
-}
+bool hasField(QSqlDatabase db) { return db.record(QStringLiteral("Optionen")).indexOf(kField) >= 0; }
 
 LanguageChoice readFrom(QSqlDatabase db)
 {
@@ -62,7 +59,8 @@ void storeLanguage(LanguageChoice choice)
         throw VarnuError(ErrNo::NotOpen, QStringLiteral("Die Datenbank ist nicht geöffnet"));
     if (Database::isReadOnly())
         throw VarnuError(ErrNo::DatabaseReadOnly,
-                         QStringLiteral("Die Datenbank ist schreibgeschützt; die Sprache gilt nur bis zum Programmende"));
+                         QStringLiteral(
+                             "Die Datenbank ist schreibgeschützt; die Sprache gilt nur bis zum Programmende"));
     QSqlDatabase db = Database::connection();
     if (!hasField(db)) {
         QSqlQuery q(db);

@@ -8,9 +8,9 @@
 namespace keyboard {
 
 struct MatrixZustand {
-    Lines rows{};          // rows the active table covers that the scanning uses
-    Lines columns{};       // columns the scanning uses
-    QByteArray table;      // "EWK" n "," start "," codes...; empty when not reported
+    Lines rows{};           // rows the active table covers that the scanning uses
+    Lines columns{};        // columns the scanning uses
+    QByteArray table;       // "EWK" n "," start "," codes...; empty when not reported
     QByteArray tableNumber; // n of the active table; empty when none
 };
 

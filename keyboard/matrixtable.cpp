@@ -39,7 +39,8 @@ std::optional<int> hexValue(const QByteArray& token)
 
 QString notationMessage()
 {
-    return QStringLiteral("nur einzelnes Zeichen oder '&' gefolgt von Hexwert sowei '#' gefolgt von Dezimalwert zulässig");
+    return QStringLiteral(
+        "nur einzelnes Zeichen oder '&' gefolgt von Hexwert sowei '#' gefolgt von Dezimalwert zulässig");
 }
 
 std::optional<QString> checkKeyField(const QString& text)
@@ -199,8 +200,8 @@ QByteArray CreateMatrixMode(const Lines& rows, const Lines& columns)
         return 1;
     };
     return "<ESC>MS" + QByteArray::number(count(columns)) + ',' + QByteArray::number(count(rows)) + ";<ESC>MC2,10,35,"
-           + QByteArray::number(255 - eingangMaske(columns)) + ',' + QByteArray::number(255 - ausgangMaske(rows))
-           + ",5;<ESC>ME";
+        + QByteArray::number(255 - eingangMaske(columns)) + ',' + QByteArray::number(255 - ausgangMaske(rows))
+        + ",5;<ESC>ME";
 }
 
 LiveKey liveKey(const QByteArray& chunk, const MatrixFields& fields, int iTastFeld)

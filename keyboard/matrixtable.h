@@ -13,8 +13,8 @@ namespace keyboard {
 inline constexpr int kMatrixSize = 8;
 inline constexpr int kMatrixFields = 64;
 
-using Lines = std::array<bool, kMatrixSize>;                 // chosen rows or columns
-using MatrixFields = std::array<QString, kMatrixFields>;     // the field texts
+using Lines = std::array<bool, kMatrixSize>;             // chosen rows or columns
+using MatrixFields = std::array<QString, kMatrixFields>; // the field texts
 
 [[nodiscard]] constexpr int fieldIndex(int row, int column) { return row + kMatrixSize * column; }
 
@@ -53,8 +53,8 @@ struct TastTab {
 [[nodiscard]] QString fieldTextForCode(int code);
 
 struct TastTabAnzeige {
-    MatrixFields fields;  // rows f..l filled as far as the text could be read, the rest empty
-    QString error;        // empty when the whole table was read
+    MatrixFields fields; // rows f..l filled as far as the text could be read, the rest empty
+    QString error;       // empty when the whole table was read
 };
 
 // Reads a table command back for the chosen rows: the codes after the command head and the
@@ -67,10 +67,10 @@ struct TastTabAnzeige {
 
 // What a chunk of characters from the terminal does to the grid while the page shows.
 struct LiveKey {
-    int field = 0;          // the field to highlight (iTastFeld afterwards)
-    QString fieldText;      // the field's new text; null when it keeps its text
+    int field = 0;            // the field to highlight (iTastFeld afterwards)
+    QString fieldText;        // the field's new text; null when it keeps its text
     bool klartextSet = false; // lblTastKlartext = klartext instead of appending it
-    QString klartext;       // appended (or set); null when the label stays
+    QString klartext;         // appended (or set); null when the label stays
 };
 [[nodiscard]] LiveKey liveKey(const QByteArray& chunk, const MatrixFields& fields, int iTastFeld);
 

@@ -38,8 +38,13 @@ std::array<ComboSpec, ComboCount> makeSpecs()
         {10, "Shake2", "(Handshake)", "Handshake", shake, {0, 1}, 0},
         {11, "Puffer2", "(Puffer)", "Puffer", buffer, bufferData, 4},
         {12, "RecCom2", "(Betriebsart)", "Betriebsart", {"aus", "empfangen", "empf. & Puffer löschen"}, {0, 1, 2}, 0},
-        {13, "ComNr", "(Anschluß)", "Anschluß", {"Com 1", "Com 2", "Com 3", "Com 4", "Com 5", "Com 6", "(keine)"},
-         {1, 2, 3, 4, 5, 6, 0}, -1},
+        {13,
+         "ComNr",
+         "(Anschluß)",
+         "Anschluß",
+         {"Com 1", "Com 2", "Com 3", "Com 4", "Com 5", "Com 6", "(keine)"},
+         {1, 2, 3, 4, 5, 6, 0},
+         -1},
     }};
 }
 
@@ -87,8 +92,8 @@ std::optional<int> FirstUnselected(const Selection& sel, const QList<int>& boxes
 QString UnselectedMessage(int index)
 {
     const ComboSpec& s = Spec(index);
-    const QString frame = IsFirstInterface(index) ? QStringLiteral("Erste Schnittstelle")
-                                                  : QStringLiteral("Zweite Schnittstelle");
+    const QString frame =
+        IsFirstInterface(index) ? QStringLiteral("Erste Schnittstelle") : QStringLiteral("Zweite Schnittstelle");
     return QStringLiteral("Kein gültiger Wert für „%1“ (%2, cboCom(%3)) – es wurde nichts gesendet.")
         .arg(s.label, frame)
         .arg(index);

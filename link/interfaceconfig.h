@@ -16,13 +16,13 @@ constexpr int ComboCount = 14;
 constexpr int PortBox = 13; // cboCom(13) "Anschluß"
 
 struct ComboSpec {
-    int index;            // cboCom(index)
-    QString field;        // bound field of table Schnittstelle
-    QString initialText;  // shown before a profile is bound
-    QString label;        // row label of the frame "Einstellung", for messages
-    QStringList entries;  // list texts (the stored field values)
-    QList<int> itemData;  // value sent to the terminal, per entry
-    int defaultEntry;     // entry chosen by "Standard - Werte"; -1 = not changed
+    int index;           // cboCom(index)
+    QString field;       // bound field of table Schnittstelle
+    QString initialText; // shown before a profile is bound
+    QString label;       // row label of the frame "Einstellung", for messages
+    QStringList entries; // list texts (the stored field values)
+    QList<int> itemData; // value sent to the terminal, per entry
+    int defaultEntry;    // entry chosen by "Standard - Werte"; -1 = not changed
 };
 
 // The boxes cboCom(0)..cboCom(13), by index.

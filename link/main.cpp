@@ -27,7 +27,7 @@ constexpr int QuietMs = 100;
 constexpr int DrainPollMs = 10;
 const QByteArray ClosingText = "Programm wird beendet";
 
-int g_depth = 0; // > 0 while a procedure of this module runs
+int g_depth = 0;  // > 0 while a procedure of this module runs
 int g_scopes = 0; // > 0 while a BusyScope lives
 
 bool closing() { return CloseRequest::requested(); }

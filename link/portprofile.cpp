@@ -64,7 +64,9 @@ int matchEntry(const QStringList& entries, const QString& text)
 
 Texts read(const Recordset& rs)
 {
-    const auto text = [&](const char* field) { return rs.Field(QString::fromLatin1(field)).toString(); };
+    const auto text = [&](const char* field) {
+        return rs.Field(QString::fromLatin1(field)).toString();
+    };
     return {text("ComNr"), text("Baud1"), text("Parity1"), text("Bits1"), text("StopBit1"), text("Shake1")};
 }
 

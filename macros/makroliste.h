@@ -9,7 +9,7 @@
 struct MakroEintrag {
     qlonglong bookmark = 0; // the record's key in every view of table Makro
     QString bezeichnung;
-    QVariant nummer;        // Nr_im_Display, null when not set
+    QVariant nummer; // Nr_im_Display, null when not set
 };
 
 namespace MakroListe {

@@ -13,8 +13,8 @@ public:
     // bAnlegen creates a record when the name is not found (otherwise the current record is
     // renamed); bOhneFrage stores over an existing name without asking. Failures and
     // cancelling are shown to the user, not returned.
-    virtual void SaveMakro(const QString& sName, const QString& sArt, const QString& sText, int iNummer,
-                           bool bAnlegen, bool bOhneFrage) = 0;
+    virtual void SaveMakro(const QString& sName, const QString& sArt, const QString& sText, int iNummer, bool bAnlegen,
+                           bool bOhneFrage) = 0;
 
     // The registered store, or nullptr while no macro page exists.
     static MakroStore* instance();

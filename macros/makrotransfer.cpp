@@ -24,8 +24,7 @@ QByteArray loeschBefehl(int nummer) { return "<ESC>EDM" + QByteArray::number(num
 
 QByteArray leseBefehl(int typ, int nummer)
 {
-    return "<ESC>E?B" + QByteArray::number(typ) + ',' + QByteArray::number(nummer) + ";<ESC>!E-" + char(27) +
-           '-';
+    return "<ESC>E?B" + QByteArray::number(typ) + ',' + QByteArray::number(nummer) + ";<ESC>!E-" + char(27) + '-';
 }
 
 bool istZahl(const QString& feld)

@@ -9,10 +9,10 @@
 
 namespace MakroTransfer {
 
-constexpr int MaxLaenge = 1023;     // characters of the stored text; the end character makes 1024
-constexpr int LangeAntwort = 2050;  // a read reply this long holds an entry of more than 255 characters
+constexpr int MaxLaenge = 1023;           // characters of the stored text; the end character makes 1024
+constexpr int LangeAntwort = 2050;        // a read reply this long holds an entry of more than 255 characters
 constexpr int MacroWriteTimeoutMs = 5000; // the terminal acknowledges a write once the EEPROM holds it
-constexpr char EndeZeichen = 3;     // ends a macro in the write command
+constexpr char EndeZeichen = 3;           // ends a macro in the write command
 
 // 1024 or more characters, counted on the stored text ("<ESC>" counts five).
 [[nodiscard]] bool zuLang(const QString& text);

@@ -66,9 +66,9 @@ public:
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(file);
         if (!db.open())
-            throw VarnuError(ErrNo::DatabaseFiles,
-                             QStringLiteral("Die Datenbank %1 kann nicht angelegt werden: %2")
-                                 .arg(file, db.lastError().text()));
+            throw VarnuError(
+                ErrNo::DatabaseFiles,
+                QStringLiteral("Die Datenbank %1 kann nicht angelegt werden: %2").arg(file, db.lastError().text()));
     }
     ~Scratch()
     {
@@ -134,8 +134,7 @@ void build(const QString& target, const QString& jetFile, const IncompleteCarryO
         {
             Scratch s(temp);
             DbScript::run(s.db(), DbScript::load(QStringLiteral("schema.sql")), QStringLiteral("schema.sql"));
-            DbScript::run(s.db(), DbScript::load(QStringLiteral("comgeraet.sql")),
-                          QStringLiteral("comgeraet.sql"));
+            DbScript::run(s.db(), DbScript::load(QStringLiteral("comgeraet.sql")), QStringLiteral("comgeraet.sql"));
             DbScript::run(s.db(), DbScript::load(QStringLiteral("records.sql")), QStringLiteral("records.sql"));
             if (!jetFile.isEmpty()) {
                 // The single records of Default/Optionen and the profiles come from the Jet
@@ -188,8 +187,8 @@ QString unusable(QSqlDatabase db)
     }
     // An empty or foreign SQLite file is no database of ours; it is left as it is.
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND lower(name) IN "
-                               "('default', 'optionen', 'schnittstelle', 'makro', 'zebu')")) ||
-        !q.next() || q.value(0).toInt() == 0)
+                               "('default', 'optionen', 'schnittstelle', 'makro', 'zebu')"))
+        || !q.next() || q.value(0).toInt() == 0)
         return QStringLiteral("keine der Tabellen Default, Optionen, Schnittstelle, Makro, ZEBU");
     return {};
 }
@@ -317,8 +316,9 @@ void open(const QString& path, const IncompleteCarryOver& acceptIncomplete)
 QString asideName(const QString& file, const QDateTime& when)
 {
     const QFileInfo fi(file);
-    return fi.absoluteDir().filePath(QStringLiteral("%1-defekt-%2.db")
-                                         .arg(fi.completeBaseName(), when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
+    return fi.absoluteDir().filePath(
+        QStringLiteral("%1-defekt-%2.db")
+            .arg(fi.completeBaseName(), when.toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"))));
 }
 
 QString setAside(const QString& file, const QDateTime& when)
@@ -361,10 +361,7 @@ void close()
     g_path.clear();
 }
 
-bool isOpen()
-{
-    return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen();
-}
+bool isOpen() { return QSqlDatabase::contains(kConnection) && QSqlDatabase::database(kConnection, false).isOpen(); }
 
 bool isReadOnly() { return isOpen() && g_readOnly; }
 

@@ -52,8 +52,7 @@ QString load(const QString& name)
     const QString path = QDir(Database::programDirectory()).filePath(QStringLiteral("data/") + name);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw VarnuError(ErrNo::DatabaseFiles,
-                         QStringLiteral("Die Datenbankvorlage %1 fehlt (%2)").arg(name, path));
+        throw VarnuError(ErrNo::DatabaseFiles, QStringLiteral("Die Datenbankvorlage %1 fehlt (%2)").arg(name, path));
     return QString::fromUtf8(f.readAll());
 }
 
@@ -67,8 +66,7 @@ void run(QSqlDatabase db, const QString& sql, const QString& origin)
             const QString why = q.lastError().text();
             q.finish();
             db.rollback();
-            throw VarnuError(ErrNo::DatabaseFiles,
-                             QStringLiteral("%1: %2 / %3").arg(origin, why, statement.left(80)));
+            throw VarnuError(ErrNo::DatabaseFiles, QStringLiteral("%1: %2 / %3").arg(origin, why, statement.left(80)));
         }
     }
     if (!db.commit()) {

@@ -24,10 +24,7 @@ namespace {
 // Long enough for any Jet file Varnu ever wrote; a reader that hangs on a damaged one ends.
 constexpr int kReadTimeoutMs = 60000;
 
-[[noreturn]] void fail(const QString& why)
-{
-    throw VarnuError(ErrNo::JetImportFailed, why);
-}
+[[noreturn]] void fail(const QString& why) { throw VarnuError(ErrNo::JetImportFailed, why); }
 
 QString readerProgram()
 {
@@ -148,17 +145,14 @@ QString describe(const Gap& gap)
 {
     const QString table = QStringLiteral("Tabelle „%1“").arg(gap.table);
     switch (gap.kind) {
-    case Gap::Kind::Missing:
-        return table + QStringLiteral(" fehlt");
-    case Gap::Kind::Unreadable:
-        return table + QStringLiteral(" ist nicht lesbar (%1)").arg(gap.reason);
-    case Gap::Kind::Short:
-        break;
+    case Gap::Kind::Missing: return table + QStringLiteral(" fehlt");
+    case Gap::Kind::Unreadable: return table + QStringLiteral(" ist nicht lesbar (%1)").arg(gap.reason);
+    case Gap::Kind::Short: break;
     }
     // A file not closed properly may record fewer rows than it holds.
     QString text = gap.copied < gap.recorded
-                       ? table + QStringLiteral(": %1 von %2 Datensätzen übernommen").arg(gap.copied).arg(gap.recorded)
-                       : table + QStringLiteral(": nach %1 Datensätzen abgebrochen").arg(gap.copied);
+        ? table + QStringLiteral(": %1 von %2 Datensätzen übernommen").arg(gap.copied).arg(gap.recorded)
+        : table + QStringLiteral(": nach %1 Datensätzen abgebrochen").arg(gap.copied);
     if (!gap.reason.isEmpty())
         text += QStringLiteral(" (%1)").arg(gap.reason);
     return text;

@@ -15,7 +15,7 @@ struct Gap {
     enum class Kind { Missing, Unreadable, Short };
     QString table;
     Kind kind = Kind::Missing;
-    QString reason;     // why the reader stopped or could not read it (German)
+    QString reason;      // why the reader stopped or could not read it (German)
     qint64 recorded = 0; // rows the Jet file's table definition records (Short)
     qint64 copied = 0;   // rows carried over (Short)
 };

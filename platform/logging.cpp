@@ -4,9 +4,6 @@
 
 namespace Logging {
 
-void quietByDefault()
-{
-    QLoggingCategory::setFilterRules(QStringLiteral("varnu.*.debug=false\nvarnu.*.info=false"));
-}
+void quietByDefault() { QLoggingCategory::setFilterRules(QStringLiteral("varnu.*.debug=false\nvarnu.*.info=false")); }
 
 } // namespace Logging

@@ -7,7 +7,9 @@ template <typename Str> double leadingNumber(const Str& s)
 {
     const int n = int(s.size());
     int i = 0;
-    auto at = [&](int k) -> char { return k < n ? char(s[k]) : '\0'; };
+    auto at = [&](int k) -> char {
+        return k < n ? char(s[k]) : '\0';
+    };
     while (i < n && (at(i) == ' ' || at(i) == '\t'))
         ++i;
     std::string num;

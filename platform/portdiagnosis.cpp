@@ -146,9 +146,10 @@ bool removeOrphanedLock(const QString& device)
         return false;
     // Qt names the lock after the device below /dev, slashes turned into underscores.
     const QString name = QStringLiteral("LCK..") + target.mid(5).replace(QLatin1Char('/'), QLatin1Char('_'));
-    const QStringList dirs{QStringLiteral("/var/lock"), QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
-                           QStringLiteral("/var/spool/uucp"), QStringLiteral("/tmp"), QStringLiteral("/var/tmp"),
-                           QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
+    const QStringList dirs{
+        QStringLiteral("/var/lock"),         QStringLiteral("/etc/locks"), QStringLiteral("/var/spool/locks"),
+        QStringLiteral("/var/spool/uucp"),   QStringLiteral("/tmp"),       QStringLiteral("/var/tmp"),
+        QStringLiteral("/var/lock/lockdev"), QStringLiteral("/run/lock")};
     for (const QString& dir : dirs) {
         QFile lock(dir + QLatin1Char('/') + name);
         if (!lock.open(QIODevice::ReadOnly))

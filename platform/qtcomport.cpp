@@ -48,7 +48,8 @@ QtComPort::~QtComPort()
 void QtComPort::setCommPort(int port)
 {
     if (m_port.isOpen())
-        throw VarnuError(ErrNo::PortOpenNotAllowed, QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
+        throw VarnuError(ErrNo::PortOpenNotAllowed,
+                         QStringLiteral("Vorgang bei geöffneter Schnittstelle nicht zulässig"));
     if (port < 0)
         throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültige Schnittstellennummer %1").arg(port));
     m_commPort = port;
@@ -123,7 +124,8 @@ void QtComPort::propertyFailure(const QString& what)
 {
     const QString text = m_port.errorString();
     m_port.clearError();
-    throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert: %1 (%2)").arg(what, text));
+    throw VarnuError(ErrNo::InvalidPropertyValue,
+                     QStringLiteral("Ungültiger Eigenschaftswert: %1 (%2)").arg(what, text));
 }
 
 void QtComPort::applySettings()
@@ -139,8 +141,8 @@ void QtComPort::applySettings()
     if (!m_port.setDataBits(QSerialPort::DataBits(s->dataBits)) && !m_pty)
         propertyFailure(QStringLiteral("%1 Datenbits").arg(s->dataBits));
     const auto stop = s->oneAndHalfStop ? QSerialPort::OneAndHalfStop
-                      : s->stopBits == 2 ? QSerialPort::TwoStop
-                                         : QSerialPort::OneStop;
+        : s->stopBits == 2              ? QSerialPort::TwoStop
+                                        : QSerialPort::OneStop;
     if (!m_port.setStopBits(stop) && !m_pty)
         propertyFailure(QStringLiteral("Stop-Bits %1").arg(s->stopBits));
     m_port.clearError();
@@ -151,8 +153,8 @@ void QtComPort::applyHandshaking()
     if (!m_port.isOpen())
         return;
     const auto flow = m_handshaking == 1 ? QSerialPort::SoftwareControl
-                      : m_handshaking >= 2 ? QSerialPort::HardwareControl
-                                           : QSerialPort::NoFlowControl;
+        : m_handshaking >= 2             ? QSerialPort::HardwareControl
+                                         : QSerialPort::NoFlowControl;
     if (!m_port.setFlowControl(flow) && !m_pty)
         propertyFailure(QStringLiteral("Handshake %1").arg(m_handshaking));
     m_port.clearError();
@@ -185,7 +187,8 @@ void QtComPort::setSettings(const QString& settings)
 void QtComPort::setHandshaking(int mode)
 {
     if (mode < 0 || mode > 3)
-        throw VarnuError(ErrNo::InvalidPropertyValue, QStringLiteral("Ungültiger Eigenschaftswert: Handshake %1").arg(mode));
+        throw VarnuError(ErrNo::InvalidPropertyValue,
+                         QStringLiteral("Ungültiger Eigenschaftswert: Handshake %1").arg(mode));
     m_handshaking = mode;
     applyHandshaking();
 }
@@ -208,8 +211,9 @@ void QtComPort::Output(const QByteArray& bytes)
 {
     requireOpen();
     if (m_port.write(bytes) != bytes.size())
-        throw VarnuError(ErrNo::PortNotOpen, QStringLiteral("Schreiben auf die Schnittstelle fehlgeschlagen: %1")
-                                                 .arg(m_port.errorString()));
+        throw VarnuError(
+            ErrNo::PortNotOpen,
+            QStringLiteral("Schreiben auf die Schnittstelle fehlgeschlagen: %1").arg(m_port.errorString()));
 }
 
 QByteArray QtComPort::Input()

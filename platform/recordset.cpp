@@ -25,15 +25,9 @@ struct Column {
     Kind kind = Kind::Text;
 };
 
-[[noreturn]] void throwError(int number, const QString& text)
-{
-    throw VarnuError(number, text);
-}
+[[noreturn]] void throwError(int number, const QString& text) { throw VarnuError(number, text); }
 
-[[noreturn]] void noCurrent()
-{
-    throwError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-}
+[[noreturn]] void noCurrent() { throwError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz.")); }
 
 Kind kindOf(const QString& declared)
 {
@@ -42,16 +36,16 @@ Kind kindOf(const QString& declared)
         return Kind::Boolean;
     if (t.contains(QLatin1String("INT")))
         return Kind::Integer;
-    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB")) ||
-        t.contains(QLatin1String("NUM")))
+    if (t.contains(QLatin1String("REAL")) || t.contains(QLatin1String("FLOA")) || t.contains(QLatin1String("DOUB"))
+        || t.contains(QLatin1String("NUM")))
         return Kind::Real;
     return Kind::Text;
 }
 
 [[noreturn]] void mismatch(const QString& field, const QVariant& v)
 {
-    throwError(ErrNo::TypeMismatch, QStringLiteral("Datentypen unverträglich: '%1' passt nicht in das Feld %2")
-                                        .arg(v.toString(), field));
+    throwError(ErrNo::TypeMismatch,
+               QStringLiteral("Datentypen unverträglich: '%1' passt nicht in das Feld %2").arg(v.toString(), field));
 }
 
 // The stored form of a value for a field: yes/no as 0/1, numbers from their text, empty text
@@ -183,13 +177,13 @@ struct Recordset::Impl {
 
     void parse(const QString& text)
     {
-        static const QRegularExpression select(
-            QStringLiteral(R"(^\s*select\s+\*\s+from\s+["\[]?(\w+)["\]]?(.*)$)"),
-            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption |
-                QRegularExpression::UseUnicodePropertiesOption);
+        static const QRegularExpression select(QStringLiteral(R"(^\s*select\s+\*\s+from\s+["\[]?(\w+)["\]]?(.*)$)"),
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::DotMatchesEverythingOption
+                                                   | QRegularExpression::UseUnicodePropertiesOption);
         static const QRegularExpression orderBy(QStringLiteral(R"(\border\s+by\s+(.*)$)"),
-                                                QRegularExpression::CaseInsensitiveOption |
-                                                    QRegularExpression::DotMatchesEverythingOption);
+                                                QRegularExpression::CaseInsensitiveOption
+                                                    | QRegularExpression::DotMatchesEverythingOption);
         QString name = text.trimmed();
         QString tail;
         if (const auto m = select.match(name); m.hasMatch()) {

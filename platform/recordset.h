@@ -42,7 +42,7 @@ public:
     void setBookmark(const QVariant& bookmark);
 
     QStringList fieldNames() const;
-    QVariant Field(const QString& name) const; // case-insensitive names
+    QVariant Field(const QString& name) const;                 // case-insensitive names
     void setField(const QString& name, const QVariant& value); // only in Edit/AddNew mode
 
     void Edit();

@@ -84,14 +84,14 @@ int TerminalDayOfWeek(const QDate& date) { return date.dayOfWeek() - 1; }
 
 QByteArray SetTimeCommand(const QTime& time)
 {
-    return Variablen::sESC + "CST" + QByteArray::number(time.hour()) + "," + QByteArray::number(time.minute()) +
-           "," + QByteArray::number(time.second()) + ",0;";
+    return Variablen::sESC + "CST" + QByteArray::number(time.hour()) + "," + QByteArray::number(time.minute()) + ","
+        + QByteArray::number(time.second()) + ",0;";
 }
 
 QByteArray SetDateCommand(const QDate& date)
 {
-    return Variablen::sESC + "CSD" + QByteArray::number(date.day()) + "," + QByteArray::number(date.month()) +
-           "," + QByteArray::number(date.year()) + "," + QByteArray::number(TerminalDayOfWeek(date)) + ";";
+    return Variablen::sESC + "CSD" + QByteArray::number(date.day()) + "," + QByteArray::number(date.month()) + ","
+        + QByteArray::number(date.year()) + "," + QByteArray::number(TerminalDayOfWeek(date)) + ";";
 }
 
 } // namespace Sonstiges

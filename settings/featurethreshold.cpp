@@ -22,10 +22,8 @@ bool NewerVariant(FeatureThreshold which, double version, double threshold)
     case FeatureThreshold::EEPromelegantloeschen:
         // The clear threshold is compared as a whole number.
         return version <= kOldFamily || double(RoundWhole(threshold)) <= version;
-    case FeatureThreshold::BMPinPixel:
-        return version <= kOldFamily || version >= threshold;
-    case FeatureThreshold::Checksum:
-        return version < kOldFamily || version >= threshold;
+    case FeatureThreshold::BMPinPixel: return version <= kOldFamily || version >= threshold;
+    case FeatureThreshold::Checksum: return version < kOldFamily || version >= threshold;
     }
     return true;
 }

@@ -32,10 +32,7 @@ QList<QByteArray> SplitTransferPieces(const QByteArray& text, int pieceSize)
 
 int TransferProgressMaximum(qint64 fileSize) { return int(fileSize / kTransferPiece) + 1; }
 
-bool UpdateAccepted(const QByteArray& answer)
-{
-    return !answer.isEmpty() && !answer.toUpper().contains("ERROR");
-}
+bool UpdateAccepted(const QByteArray& answer) { return !answer.isEmpty() && !answer.toUpper().contains("ERROR"); }
 
 int BaudFromSettings(const QString& settings)
 {

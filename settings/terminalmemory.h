@@ -35,4 +35,3 @@ constexpr long long kFlashGesamtspeicher = 327680;
 
 // A number as the labels show it: whole numbers without a fraction.
 [[nodiscard]] QString DecimalText(double value);
-

@@ -10,9 +10,8 @@ namespace TextSettings {
 QByteArray CreateTextMode(const TextModeValues& v)
 {
     const QByteArray& esc = Variablen::sESC;
-    return esc + "TF" + QByteArray::number(v.font) + ";" + esc + "TA" + QByteArray::number(v.attribute) + ";" +
-           esc + "TM" + QByteArray::number(v.drawMode) + ";" + esc + "TZ" + toAnsi(v.zoomX) + "," +
-           toAnsi(v.zoomY) + ";";
+    return esc + "TF" + QByteArray::number(v.font) + ";" + esc + "TA" + QByteArray::number(v.attribute) + ";" + esc
+        + "TM" + QByteArray::number(v.drawMode) + ";" + esc + "TZ" + toAnsi(v.zoomX) + "," + toAnsi(v.zoomY) + ";";
 }
 
 bool FontHasFixedZoom(int font) { return font == 4 || font == 9; }

@@ -14,7 +14,7 @@ constexpr int ZoomXLimit = 4;
 constexpr int ZoomYLimit = 8;
 
 struct TextModeValues {
-    int font = -1;      // list indexes, -1 without a selection
+    int font = -1; // list indexes, -1 without a selection
     int attribute = -1;
     int drawMode = -1;
     QString zoomX = QStringLiteral("-"); // captions of lblTextZoom(0), lblTextZoom(1)

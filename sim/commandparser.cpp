@@ -28,13 +28,12 @@ constexpr std::array kMnemonics{
     Mnemonic{"!C", Framing::Params, 0},     Mnemonic{"!P", Framing::Params, 0},
     Mnemonic{"!A", Framing::Params, 0},     Mnemonic{"!E", Framing::Raw3, 0},
     Mnemonic{"2I", Framing::Params, 0},     Mnemonic{"2O", Framing::TextEsc, 0},
-    Mnemonic{"R", Framing::Immediate, 0},
-    Mnemonic{"T?P", Framing::Immediate, 0}, Mnemonic{"T?F", Framing::Immediate, 0},
-    Mnemonic{"T?A", Framing::Immediate, 0}, Mnemonic{"T?M", Framing::Immediate, 0},
-    Mnemonic{"T?Z", Framing::Immediate, 0}, Mnemonic{"TP", Framing::Params, 0},
-    Mnemonic{"TH", Framing::Immediate, 0},  Mnemonic{"TF", Framing::Params, 0},
-    Mnemonic{"TA", Framing::Params, 0},     Mnemonic{"TM", Framing::Params, 0},
-    Mnemonic{"TZ", Framing::Params, 0},
+    Mnemonic{"R", Framing::Immediate, 0},   Mnemonic{"T?P", Framing::Immediate, 0},
+    Mnemonic{"T?F", Framing::Immediate, 0}, Mnemonic{"T?A", Framing::Immediate, 0},
+    Mnemonic{"T?M", Framing::Immediate, 0}, Mnemonic{"T?Z", Framing::Immediate, 0},
+    Mnemonic{"TP", Framing::Params, 0},     Mnemonic{"TH", Framing::Immediate, 0},
+    Mnemonic{"TF", Framing::Params, 0},     Mnemonic{"TA", Framing::Params, 0},
+    Mnemonic{"TM", Framing::Params, 0},     Mnemonic{"TZ", Framing::Params, 0},
     Mnemonic{"G?P", Framing::Immediate, 0}, Mnemonic{"GP", Framing::Params, 0},
     Mnemonic{"GH", Framing::Immediate, 0},  Mnemonic{"GC", Framing::Immediate, 0},
     Mnemonic{"GL", Framing::Params, 0},     Mnemonic{"GR", Framing::Params, 0},
@@ -42,23 +41,22 @@ constexpr std::array kMnemonics{
     Mnemonic{"GfE", Framing::Params, 0},    Mnemonic{"GB", Framing::HexData, 4},
     Mnemonic{"GF", Framing::Params, 0},     Mnemonic{"GZ", Framing::Params, 0},
     Mnemonic{"GA", Framing::Params, 0},     Mnemonic{"GT", Framing::Text4, 0},
-    Mnemonic{"GM", Framing::Params, 0},
-    Mnemonic{"PK", Framing::Params, 0},     Mnemonic{"PE", Framing::Params, 0},
-    Mnemonic{"PH", Framing::Params, 0},     Mnemonic{"PC", Framing::Immediate, 0},
-    Mnemonic{"CGT", Framing::Immediate, 0}, Mnemonic{"CGD", Framing::Immediate, 0},
-    Mnemonic{"CST", Framing::Params, 0},    Mnemonic{"CSD", Framing::Params, 0},
-    Mnemonic{"C!", Framing::Immediate, 0},  Mnemonic{"C?", Framing::Immediate, 0},
-    Mnemonic{"EWC", Framing::Immediate, 0}, Mnemonic{"EDC", Framing::Immediate, 0},
-    Mnemonic{"E??", Framing::Immediate, 0}, Mnemonic{"E?F", Framing::Immediate, 0},
-    Mnemonic{"E?B", Framing::Params, 0},    Mnemonic{"EE", Framing::Immediate, 0},
-    Mnemonic{"Ee", Framing::Immediate, 0},  Mnemonic{"EWM", Framing::Text3, 1},
-    Mnemonic{"ECM", Framing::Params, 0},    Mnemonic{"EDM", Framing::Params, 0},
-    Mnemonic{"EWK", Framing::Params, 0},    Mnemonic{"EMK", Framing::Params, 0},
-    Mnemonic{"EAK", Framing::Params, 0},    Mnemonic{"EDK", Framing::Params, 0},
-    Mnemonic{"EM?", Framing::Immediate, 0}, Mnemonic{"EA?", Framing::Immediate, 0},
-    Mnemonic{"EWB", Framing::HexData, 3},   Mnemonic{"EWP", Framing::Immediate, 0},
-    Mnemonic{"S?F", Framing::Immediate, 0}, Mnemonic{"SE", Framing::Immediate, 0},
-    Mnemonic{"FP", Framing::Immediate, 0},
+    Mnemonic{"GM", Framing::Params, 0},     Mnemonic{"PK", Framing::Params, 0},
+    Mnemonic{"PE", Framing::Params, 0},     Mnemonic{"PH", Framing::Params, 0},
+    Mnemonic{"PC", Framing::Immediate, 0},  Mnemonic{"CGT", Framing::Immediate, 0},
+    Mnemonic{"CGD", Framing::Immediate, 0}, Mnemonic{"CST", Framing::Params, 0},
+    Mnemonic{"CSD", Framing::Params, 0},    Mnemonic{"C!", Framing::Immediate, 0},
+    Mnemonic{"C?", Framing::Immediate, 0},  Mnemonic{"EWC", Framing::Immediate, 0},
+    Mnemonic{"EDC", Framing::Immediate, 0}, Mnemonic{"E??", Framing::Immediate, 0},
+    Mnemonic{"E?F", Framing::Immediate, 0}, Mnemonic{"E?B", Framing::Params, 0},
+    Mnemonic{"EE", Framing::Immediate, 0},  Mnemonic{"Ee", Framing::Immediate, 0},
+    Mnemonic{"EWM", Framing::Text3, 1},     Mnemonic{"ECM", Framing::Params, 0},
+    Mnemonic{"EDM", Framing::Params, 0},    Mnemonic{"EWK", Framing::Params, 0},
+    Mnemonic{"EMK", Framing::Params, 0},    Mnemonic{"EAK", Framing::Params, 0},
+    Mnemonic{"EDK", Framing::Params, 0},    Mnemonic{"EM?", Framing::Immediate, 0},
+    Mnemonic{"EA?", Framing::Immediate, 0}, Mnemonic{"EWB", Framing::HexData, 3},
+    Mnemonic{"EWP", Framing::Immediate, 0}, Mnemonic{"S?F", Framing::Immediate, 0},
+    Mnemonic{"SE", Framing::Immediate, 0},  Mnemonic{"FP", Framing::Immediate, 0},
     Mnemonic{"MS", Framing::Params, 0},     Mnemonic{"MC", Framing::Params, 0},
     Mnemonic{"ME", Framing::Immediate, 0},  Mnemonic{"MD", Framing::Immediate, 0},
 };
@@ -138,13 +136,9 @@ void CommandParser::finishMnemonic()
         m_state = State::Normal;
         m_sink->onCommand(mn, {});
         return;
-    case Framing::Params:
-        m_state = State::Params;
-        return;
+    case Framing::Params: m_state = State::Params; return;
     case Framing::HexData:
-    case Framing::Text3:
-        m_state = State::Header;
-        return;
+    case Framing::Text3: m_state = State::Header; return;
     case Framing::Text4:
         m_state = State::Text4;
         m_sink->onCommand(mn, {});
@@ -163,9 +157,7 @@ void CommandParser::finishMnemonic()
 void CommandParser::feed(quint8 c)
 {
     switch (m_state) {
-    case State::Raw:
-        m_sink->onStreamByte(Stream::Raw, c);
-        return;
+    case State::Raw: m_sink->onStreamByte(Stream::Raw, c); return;
 
     case State::Normal:
         if (c == kEsc)

@@ -6,13 +6,13 @@ namespace zebu {
 
 // How the bytes after a mnemonic are framed on the wire.
 enum class Framing {
-    Immediate,   // no parameters: runs as soon as the mnemonic is complete ("GC", "?V")
-    Params,      // parameters up to ";" ("GP 10, 20;")
-    HexData,     // header fields, then hexadecimal data up to ";" ("GB", "EWB")
-    Text3,       // header up to ",", then text up to chr(3) ("EWM")
-    Text4,       // text up to chr(4) or the next ESC ("GT")
-    TextEsc,     // text up to the next ESC ("2O")
-    Raw3,        // exactly three raw bytes ("!E")
+    Immediate, // no parameters: runs as soon as the mnemonic is complete ("GC", "?V")
+    Params,    // parameters up to ";" ("GP 10, 20;")
+    HexData,   // header fields, then hexadecimal data up to ";" ("GB", "EWB")
+    Text3,     // header up to ",", then text up to chr(3) ("EWM")
+    Text4,     // text up to chr(4) or the next ESC ("GT")
+    TextEsc,   // text up to the next ESC ("2O")
+    Raw3,      // exactly three raw bytes ("!E")
 };
 
 enum class Stream { None, GraphicText, Com2Text, MacroText, HexData, Raw };

@@ -9,24 +9,23 @@ namespace zebu {
 
 namespace {
 
-const char kHelp[] =
-    "terminal N              commands below act on terminal N (0-based)\n"
-    "key at C|#DEC|&HEX      a key of the AT keyboard\n"
-    "key matrix ROW COL      a key of the matrix keyboard (0..7 each)\n"
-    "touch X Y [press|release|tap]\n"
-    "com2 TEXT               TEXT arrives on interface 2 (\\r \\n \\xHH escapes)\n"
-    "com2out                 what left interface 2 so far (escaped); com2out clear\n"
-    "port N                  value of input port P1\n"
-    "address N               bus address of the terminal\n"
-    "fault nak|silence|wrong|garbage|fperror|checksum [COUNT]   COUNT -1: until cleared\n"
-    "fault clear\n"
-    "drop [MS]               drop the link, make a new one after MS (default 1000, 0 never)\n"
-    "restore                 make a new link now\n"
-    "display                 the display as text ('#' black), one line per row\n"
-    "state                   the terminal's state, one key=value per line\n"
-    "received | sent         bytes from / to the PC so far (escaped)\n"
-    "png FILE                write the display as PNG\n"
-    "power                   switch the terminal off and on\n";
+const char kHelp[] = "terminal N              commands below act on terminal N (0-based)\n"
+                     "key at C|#DEC|&HEX      a key of the AT keyboard\n"
+                     "key matrix ROW COL      a key of the matrix keyboard (0..7 each)\n"
+                     "touch X Y [press|release|tap]\n"
+                     "com2 TEXT               TEXT arrives on interface 2 (\\r \\n \\xHH escapes)\n"
+                     "com2out                 what left interface 2 so far (escaped); com2out clear\n"
+                     "port N                  value of input port P1\n"
+                     "address N               bus address of the terminal\n"
+                     "fault nak|silence|wrong|garbage|fperror|checksum [COUNT]   COUNT -1: until cleared\n"
+                     "fault clear\n"
+                     "drop [MS]               drop the link, make a new one after MS (default 1000, 0 never)\n"
+                     "restore                 make a new link now\n"
+                     "display                 the display as text ('#' black), one line per row\n"
+                     "state                   the terminal's state, one key=value per line\n"
+                     "received | sent         bytes from / to the PC so far (escaped)\n"
+                     "png FILE                write the display as PNG\n"
+                     "power                   switch the terminal off and on\n";
 
 QByteArray ok(const QByteArray& body = {})
 {
@@ -36,10 +35,7 @@ QByteArray ok(const QByteArray& body = {})
     return out + "OK\n";
 }
 
-QByteArray err(const QByteArray& why)
-{
-    return "ERR " + why + '\n';
-}
+QByteArray err(const QByteArray& why) { return "ERR " + why + '\n'; }
 
 } // namespace
 
@@ -154,8 +150,8 @@ QByteArray ControlChannel::execute(const QByteArray& rawLine)
             return err("touch X Y [press|release|tap]");
         const QByteArray ph = w.value(3).toLower();
         const TouchPhase phase = ph == "press" ? TouchPhase::Press
-                                 : ph == "release" ? TouchPhase::Release
-                                                   : TouchPhase::Tap;
+            : ph == "release"                  ? TouchPhase::Release
+                                               : TouchPhase::Tap;
         m_sim->injectTouch(x, y, phase, m_terminal);
         return ok();
     }
@@ -240,9 +236,9 @@ QByteArray ControlChannel::execute(const QByteArray& rawLine)
 
 std::optional<Fault> ControlChannel::faultByName(const QByteArray& name)
 {
-    static const QList<QPair<QByteArray, Fault>> names{
-        {"nak", Fault::Nak},         {"silence", Fault::NoAnswer}, {"wrong", Fault::WrongChar},
-        {"garbage", Fault::Garbage}, {"fperror", Fault::FpError},  {"checksum", Fault::WrongChecksum}};
+    static const QList<QPair<QByteArray, Fault>> names{{"nak", Fault::Nak},         {"silence", Fault::NoAnswer},
+                                                       {"wrong", Fault::WrongChar}, {"garbage", Fault::Garbage},
+                                                       {"fperror", Fault::FpError}, {"checksum", Fault::WrongChecksum}};
     for (const auto& [n, f] : names) {
         if (n == name.toLower())
             return f;

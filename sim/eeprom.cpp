@@ -34,10 +34,7 @@ int Eeprom::usedBytes() const
     return used;
 }
 
-int Eeprom::freeBytes() const
-{
-    return std::max(0, m_capacity - systemArea - usedBytes());
-}
+int Eeprom::freeBytes() const { return std::max(0, m_capacity - systemArea - usedBytes()); }
 
 bool Eeprom::store(int type, int index, const QByteArray& data)
 {
@@ -50,9 +47,6 @@ bool Eeprom::store(int type, int index, const QByteArray& data)
     return true;
 }
 
-bool Eeprom::remove(int type, int index)
-{
-    return m_entries.remove(qMakePair(type, index)) > 0;
-}
+bool Eeprom::remove(int type, int index) { return m_entries.remove(qMakePair(type, index)) > 0; }
 
 } // namespace zebu

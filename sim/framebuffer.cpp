@@ -7,10 +7,7 @@
 
 namespace zebu {
 
-FrameBuffer::FrameBuffer(QSize size)
-{
-    resize(size);
-}
+FrameBuffer::FrameBuffer(QSize size) { resize(size); }
 
 void FrameBuffer::resize(QSize size)
 {
@@ -43,15 +40,9 @@ void FrameBuffer::apply(int x, int y, PixelOp op)
         return;
     char& p = m_pixels.data()[y * width() + x];
     switch (op) {
-    case PixelOp::Set:
-        p = 1;
-        break;
-    case PixelOp::Clear:
-        p = 0;
-        break;
-    case PixelOp::Invert:
-        p ^= 1;
-        break;
+    case PixelOp::Set: p = 1; break;
+    case PixelOp::Clear: p = 0; break;
+    case PixelOp::Invert: p ^= 1; break;
     }
     ++m_generation;
 }
@@ -216,9 +207,6 @@ QByteArray FrameBuffer::toText() const
     return out;
 }
 
-int FrameBuffer::blackCount() const
-{
-    return int(m_pixels.count(char(1)));
-}
+int FrameBuffer::blackCount() const { return int(m_pixels.count(char(1))); }
 
 } // namespace zebu

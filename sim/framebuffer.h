@@ -31,8 +31,8 @@ public:
     void ellipse(int cx, int cy, int rx, int ry, bool filled, PixelOp op);
     void scrollUp(int lines);
 
-    [[nodiscard]] QImage toImage() const;             // black on white, 1 pixel per pixel
-    [[nodiscard]] QByteArray toText() const;          // '#' black, '.' white, one line per row
+    [[nodiscard]] QImage toImage() const;    // black on white, 1 pixel per pixel
+    [[nodiscard]] QByteArray toText() const; // '#' black, '.' white, one line per row
     [[nodiscard]] int blackCount() const;
     [[nodiscard]] quint64 generation() const { return m_generation; }
 

@@ -99,8 +99,8 @@ bool designInk(quint8 code, int x, int y)
 
 QSize GlyphFont::nominalSize(int n)
 {
-    static constexpr int sizes[fontCount][2] = {{8, 8},  {8, 10}, {8, 14}, {8, 16}, {4, 6},
-                                               {8, 8},  {8, 10}, {8, 14}, {8, 16}, {16, 32}};
+    static constexpr int sizes[fontCount][2] = {{8, 8}, {8, 10}, {8, 14}, {8, 16}, {4, 6},
+                                                {8, 8}, {8, 10}, {8, 14}, {8, 16}, {16, 32}};
     if (n < 0 || n >= fontCount)
         n = 0;
     return {sizes[n][0], sizes[n][1]};

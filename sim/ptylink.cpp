@@ -53,10 +53,7 @@ PtyLink::PtyLink(QObject* parent) : QObject(parent)
     m_clock.start();
 }
 
-PtyLink::~PtyLink()
-{
-    close();
-}
+PtyLink::~PtyLink() { close(); }
 
 bool PtyLink::open(const QString& linkPath)
 {
@@ -86,13 +83,14 @@ bool PtyLink::open(const QString& linkPath)
     }
     if (!linkPath.isEmpty()) {
         const QByteArray path = QFile::encodeName(linkPath);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(path.constData(), &st) == 0) {
             // Only a link an earlier run left behind is replaced: one to a pty, or a dangling one.
             char target[PATH_MAX] = {};
             const ssize_t n = S_ISLNK(st.st_mode) ? ::readlink(path.constData(), target, sizeof target - 1) : -1;
-            struct stat tst{};
-            const bool stale = n > 0 && (QByteArray(target, int(n)).startsWith("/dev/pts/") || ::stat(path.constData(), &tst) != 0);
+            struct stat tst {};
+            const bool stale =
+                n > 0 && (QByteArray(target, int(n)).startsWith("/dev/pts/") || ::stat(path.constData(), &tst) != 0);
             if (!stale) {
                 m_error = QStringLiteral("%1 exists and is not a link left by zebu-sim").arg(linkPath);
                 close();
@@ -185,10 +183,7 @@ void PtyLink::flushOut(qsizetype limit)
         m_writeNotifier->setEnabled(!m_pacing && !m_outQueue.isEmpty());
 }
 
-void PtyLink::onWritable()
-{
-    flushOut(m_outQueue.size());
-}
+void PtyLink::onWritable() { flushOut(m_outQueue.size()); }
 
 void PtyLink::onReadable()
 {

@@ -40,10 +40,7 @@ bool number(const QByteArray& text, qint64* out)
     return any;
 }
 
-QList<QByteArray> fields(const QByteArray& params)
-{
-    return params.split(',');
-}
+QList<QByteArray> fields(const QByteArray& params) { return params.split(','); }
 
 // The i-th parameter as a number limited to 16 bits; fallback when missing.
 int arg(const QList<QByteArray>& f, int i, int fallback = 0)
@@ -80,10 +77,7 @@ int hexDigit(char c)
     return -1;
 }
 
-QByteArray dec(qint64 v)
-{
-    return QByteArray::number(v);
-}
+QByteArray dec(qint64 v) { return QByteArray::number(v); }
 
 } // namespace
 
@@ -109,12 +103,12 @@ bool TerminalSettings::deserialize(const QByteArray& bytes, TerminalSettings* ou
     qint32 b1, buf1, b2, buf2;
     qint8 p1, bi1, st1, sh1, p2, bi2, st2, sh2, r2, cm, cs, tf, ta, tm, zx, zy, tmo, tb;
     qint16 w, h, o, csz;
-    s >> b1 >> p1 >> bi1 >> st1 >> sh1 >> buf1 >> b2 >> p2 >> bi2 >> st2 >> sh2 >> buf2 >> r2 >> w >> h >> o >> cm
-        >> cs >> csz >> tf >> ta >> tm >> zx >> zy >> tmo >> tb;
+    s >> b1 >> p1 >> bi1 >> st1 >> sh1 >> buf1 >> b2 >> p2 >> bi2 >> st2 >> sh2 >> buf2 >> r2 >> w >> h >> o >> cm >> cs
+        >> csz >> tf >> ta >> tm >> zx >> zy >> tmo >> tb;
     if (s.status() != QDataStream::Ok)
         return false;
-    *out = TerminalSettings{b1, p1, bi1, st1, sh1, buf1, b2, p2, bi2, st2, sh2, buf2, r2, w, h, o,
-                            cm, cs, csz, tf, ta, tm, zx, zy, tmo, tb};
+    *out = TerminalSettings{b1, p1, bi1, st1, sh1, buf1, b2, p2, bi2, st2, sh2, buf2, r2,
+                            w,  h,  o,   cm,  cs,  csz,  tf, ta, tm,  zx,  zy,  tmo,  tb};
     return true;
 }
 
@@ -204,10 +198,7 @@ void Terminal::emitLater(qint64 delayMs, const QByteArray& bytes)
 
 namespace {
 // What a byte looks like when sender and receiver disagree on the baud rate.
-quint8 misread(quint8 c)
-{
-    return quint8((c >> 1) | 0x80);
-}
+quint8 misread(quint8 c) { return quint8((c >> 1) | 0x80); }
 } // namespace
 
 QByteArray Terminal::takeOutput()
@@ -270,10 +261,7 @@ void Terminal::query(const QByteArray& mn, const QByteArray& data)
     sendReply(QByteArray(1, kEsc) + mn + d + ';');
 }
 
-bool Terminal::storeAllowed()
-{
-    return !consumeFault(Fault::Nak);
-}
+bool Terminal::storeAllowed() { return !consumeFault(Fault::Nak); }
 
 void Terminal::sendKeyCode(quint8 code)
 {
@@ -437,8 +425,7 @@ void Terminal::onStreamByte(Stream s, quint8 c)
         }
         return;
     }
-    case Stream::None:
-        return;
+    case Stream::None: return;
     }
 }
 
@@ -454,16 +441,15 @@ void Terminal::onStreamEnd(Stream s, bool complete)
         if (n == -2 || !m_listening)
             return;
         // The end character is part of what is stored (and read back by "E?B").
-        const bool ok = complete && !overflow && n >= 0 && n <= 255 && storeAllowed()
-                        && m_eeprom.store(Macro, n, text + char(3));
+        const bool ok =
+            complete && !overflow && n >= 0 && n <= 255 && storeAllowed() && m_eeprom.store(Macro, n, text + char(3));
         ack(ok);
     } else if (s == Stream::HexData) {
         const HexTarget target = m_hexTarget;
         m_hexTarget = HexTarget::None;
         if (target == HexTarget::Eeprom) {
             const qint64 need = qint64(m_bmNb) * m_bmH;
-            bool ok = complete && !m_bmOverflow && m_bmData.size() == need && m_bmNumber >= 0
-                      && m_bmNumber <= 255;
+            bool ok = complete && !m_bmOverflow && m_bmData.size() == need && m_bmNumber >= 0 && m_bmNumber <= 255;
             QByteArray entry;
             entry.append(char(m_bmNb)).append(char(m_bmH & 0xFF)).append(char((m_bmH >> 8) & 0xFF));
             entry.append(m_bmData);
@@ -533,7 +519,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         m_gx = m_gy = 0;
         m_tcol = m_trow = 1;
 
-    // --- cursor and text mode
+        // --- cursor and text mode
     } else if (mn == "?C") {
         query(mn, dec(m_live.cursorMode));
     } else if (mn == "?c") {
@@ -586,7 +572,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         m_live.textZoomX = std::clamp(arg(f, 0, 1), 1, 4);
         m_live.textZoomY = std::clamp(arg(f, 1, 1), 1, 8);
 
-    // --- ports, clock, calibration
+        // --- ports, clock, calibration
     } else if (mn == "!P") {
         m_outputPort = quint8(arg(f, 0, 0) & 0xFF);
     } else if (mn == "?P") {
@@ -622,7 +608,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         m_calibrating = false;
         ack(ok);
 
-    // --- memory
+        // --- memory
     } else if (mn == "EWC") {
         ack(storeAllowed() && m_eeprom.store(Configuration, 0, m_live.serialize()));
     } else if (mn == "EDC") {
@@ -672,7 +658,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         m_fpLine.clear();
         m_fpBad = false;
 
-    // --- macros and entries
+        // --- macros and entries
     } else if (mn == "EWM") {
         qint64 n;
         m_macroNumber = number(params, &n) ? int(std::clamp<qint64>(n, -1, 256)) : -1;
@@ -703,11 +689,11 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
             const QByteArray data = m_eeprom.entry(t, i);
             for (int k = 0; k < data.size(); ++k)
                 dump += QByteArray::number(k, 16).toUpper().rightJustified(3, '0') + ':'
-                        + QByteArray::number(quint8(data[k]), 16).toUpper().rightJustified(2, '0') + ", ";
+                    + QByteArray::number(quint8(data[k]), 16).toUpper().rightJustified(2, '0') + ", ";
             sendReply(dump + marker);
         }
 
-    // --- keyboard
+        // --- keyboard
     } else if (mn == "EWK") {
         qint64 n;
         bool ok = number(f.value(0), &n) && n >= 0 && n <= 255 && f.size() >= 2;
@@ -738,9 +724,10 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         }
         ack(n >= 0 && n <= 255);
     } else if (mn == "EM?") {
-        query(mn, "MS" + dec(m_scanCols) + ',' + dec(m_scanRows) + " MC2,10,35," + dec(m_unusedInputs) + ','
-                      + dec(m_unusedOutputs) + ",5 " + (m_scanOn ? "ME" : "MD") + " EMK"
-                      + (m_matrixTable >= 0 ? dec(m_matrixTable) : QByteArray("-")) + tableReport(m_matrixTable));
+        query(mn,
+              "MS" + dec(m_scanCols) + ',' + dec(m_scanRows) + " MC2,10,35," + dec(m_unusedInputs) + ','
+                  + dec(m_unusedOutputs) + ",5 " + (m_scanOn ? "ME" : "MD") + " EMK"
+                  + (m_matrixTable >= 0 ? dec(m_matrixTable) : QByteArray("-")) + tableReport(m_matrixTable));
     } else if (mn == "EA?") {
         query(mn, "AT EAK" + (m_atTable >= 0 ? dec(m_atTable) : QByteArray("-")) + tableReport(m_atTable));
     } else if (mn == "MS") {
@@ -754,7 +741,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
     } else if (mn == "MD") {
         m_scanOn = false;
 
-    // --- graphics
+        // --- graphics
     } else if (mn == "GC") {
         m_fb.clear();
     } else if (mn == "GP") {
@@ -769,8 +756,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
         const int x = arg(f, 0, m_gx), y = arg(f, 1, m_gy);
         m_fb.rect(m_gx, m_gy, x, y, mn == "GfR", m_xorMode ? PixelOp::Invert : PixelOp::Set);
     } else if (mn == "GE" || mn == "GfE") {
-        m_fb.ellipse(m_gx, m_gy, arg(f, 0, 0), arg(f, 1, 0), mn == "GfE",
-                     m_xorMode ? PixelOp::Invert : PixelOp::Set);
+        m_fb.ellipse(m_gx, m_gy, arg(f, 0, 0), arg(f, 1, 0), mn == "GfE", m_xorMode ? PixelOp::Invert : PixelOp::Set);
     } else if (mn == "GB") {
         // x, y, then bytes per row (older firmware) or minus the width in pixels, then height.
         const int hdr = arg(f, 2, 0);
@@ -805,7 +791,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
     } else if (mn == "GM") {
         m_xorMode = arg(f, 0, 0) == 1;
 
-    // --- touch keys
+        // --- touch keys
     } else if (mn == "PK") {
         const int n = arg(f, 0, -1);
         int code = 0;
@@ -826,7 +812,7 @@ void Terminal::execute(const QByteArray& mn, const QByteArray& params)
     } else if (mn == "PH") {
         m_live.touchBeep = arg(f, 0, 0) ? 1 : 0;
 
-    // --- checksum
+        // --- checksum
     } else if (mn == "C!") {
         m_sumOn = true;
         m_sum = 0;
@@ -887,8 +873,7 @@ QSize Terminal::textCell() const
     return {c.width() * m_live.textZoomX, c.height() * m_live.textZoomY};
 }
 
-void Terminal::drawGlyph(int x, int y, quint8 code, int font, int zx, int zy, int attr, PixelOp op,
-                         bool replace)
+void Terminal::drawGlyph(int x, int y, quint8 code, int font, int zx, int zy, int attr, PixelOp op, bool replace)
 {
     const GlyphFont& g = GlyphFont::font(font);
     const int w = g.cellSize().width(), h = g.cellSize().height();
@@ -928,21 +913,14 @@ void Terminal::printChar(quint8 c)
             ++m_trow;
     };
     switch (c) {
-    case '\r':
-        m_tcol = 1;
-        return;
-    case '\n':
-        newLine();
-        return;
-    case 8:
-        m_tcol = std::max(1, m_tcol - 1);
-        return;
+    case '\r': m_tcol = 1; return;
+    case '\n': newLine(); return;
+    case 8: m_tcol = std::max(1, m_tcol - 1); return;
     case 12:
         m_fb.clear();
         m_tcol = m_trow = 1;
         return;
-    default:
-        break;
+    default: break;
     }
     if (c < 32)
         return;
@@ -967,17 +945,14 @@ void Terminal::graphicText(quint8 c)
     m_gx = std::min(m_gx + cell.width() * m_gZoomX, 32767);
 }
 
-QDateTime Terminal::clock() const
-{
-    return QDateTime::currentDateTime().addMSecs(m_clockOffsetMs);
-}
+QDateTime Terminal::clock() const { return QDateTime::currentDateTime().addMSecs(m_clockOffsetMs); }
 
 QByteArray Terminal::sysInfo() const
 {
     QByteArray chips = m_eeprom.chips().join(QLatin1Char('+')).toLatin1();
     return "ZEBU Grafik-Miniterminal, Firmware " + m_config.version + ", WIDTH=" + dec(m_fb.width())
-           + ", HEIGHT=" + dec(m_fb.height()) + ", EEPROM " + chips + (hasFlash() ? ", Flash 512k" : "")
-           + ", Adresse " + dec(m_config.address) + "\r\n";
+        + ", HEIGHT=" + dec(m_fb.height()) + ", EEPROM " + chips + (hasFlash() ? ", Flash 512k" : "") + ", Adresse "
+        + dec(m_config.address) + "\r\n";
 }
 
 // ---------------------------------------------------------------- keys, touch, interface 2
@@ -1066,7 +1041,9 @@ void Terminal::receiveCom2(const QByteArray& bytes)
 QByteArray Terminal::stateText() const
 {
     QByteArray s;
-    auto line = [&s](const char* key, const QByteArray& value) { s += QByteArray(key) + '=' + value + '\n'; };
+    auto line = [&s](const char* key, const QByteArray& value) {
+        s += QByteArray(key) + '=' + value + '\n';
+    };
     line("address", dec(m_config.address));
     line("listening", m_listening ? "1" : "0");
     line("version", m_config.version);
@@ -1080,17 +1057,20 @@ QByteArray Terminal::stateText() const
     line("eeprom_entries", entries.trimmed());
     line("config_saved", m_eeprom.contains(Configuration, 0) ? "1" : "0");
     line("flash", hasFlash() ? dec(flashFree()) : QByteArray("none"));
-    line("interface1", dec(m_live.baud1) + ',' + dec(m_live.parity1) + ',' + dec(m_live.bits1) + ','
-                           + dec(m_live.stop1) + ',' + dec(m_live.shake1) + ' ' + dec(m_live.buffer1));
-    line("interface2", dec(m_live.baud2) + ',' + dec(m_live.parity2) + ',' + dec(m_live.bits2) + ','
-                           + dec(m_live.stop2) + ',' + dec(m_live.shake2) + ' ' + dec(m_live.buffer2));
+    line("interface1",
+         dec(m_live.baud1) + ',' + dec(m_live.parity1) + ',' + dec(m_live.bits1) + ',' + dec(m_live.stop1) + ','
+             + dec(m_live.shake1) + ' ' + dec(m_live.buffer1));
+    line("interface2",
+         dec(m_live.baud2) + ',' + dec(m_live.parity2) + ',' + dec(m_live.bits2) + ',' + dec(m_live.stop2) + ','
+             + dec(m_live.shake2) + ' ' + dec(m_live.buffer2));
     line("interface1_active_baud", dec(m_activeBaud1));
     line("receive2", dec(m_live.receive2));
     line("com2_out", m_com2Out.toHex());
     line("cursor", dec(m_live.cursorMode) + ',' + dec(m_live.cursorShape) + ',' + dec(m_live.cursorSize));
     line("text_pos", dec(m_tcol) + ',' + dec(m_trow));
-    line("text_mode", dec(m_live.textFont) + ',' + dec(m_live.textAttr) + ',' + dec(m_live.textMode) + ','
-                          + dec(m_live.textZoomX) + ',' + dec(m_live.textZoomY));
+    line("text_mode",
+         dec(m_live.textFont) + ',' + dec(m_live.textAttr) + ',' + dec(m_live.textMode) + ',' + dec(m_live.textZoomX)
+             + ',' + dec(m_live.textZoomY));
     line("graphics_pos", dec(m_gx) + ',' + dec(m_gy));
     line("graphics_text", dec(m_gFont) + ',' + dec(m_gZoomX) + ',' + dec(m_gZoomY) + ',' + dec(m_gAttr));
     line("draw_mode", m_xorMode ? "1" : "0");
@@ -1102,8 +1082,9 @@ QByteArray Terminal::stateText() const
         keys += k.defined ? 1 : 0;
     line("touch_keys", dec(keys));
     line("touch_mode", dec(m_live.touchMode) + ',' + dec(m_live.touchBeep));
-    line("matrix", QByteArray(m_scanOn ? "on" : "off") + ' ' + dec(m_scanCols) + 'x' + dec(m_scanRows)
-                       + " table " + dec(m_matrixTable));
+    line("matrix",
+         QByteArray(m_scanOn ? "on" : "off") + ' ' + dec(m_scanCols) + 'x' + dec(m_scanRows) + " table "
+             + dec(m_matrixTable));
     line("at_table", dec(m_atTable));
     line("checksum", m_sumOn ? QByteArray::number(m_sum, 16).toUpper() : QByteArray("off"));
     line("programming", m_parser.rawMode() ? "1" : "0");

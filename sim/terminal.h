@@ -17,22 +17,22 @@ namespace zebu {
 
 // What one simulated terminal is built with.
 struct TerminalConfig {
-    int address = 1;                      // bus address 0..127
-    QSize resolution{240, 64};            // factory display size
-    QByteArray version = "2.31-F512";     // reply to "?V"; "-F512" means flash functions
+    int address = 1;                  // bus address 0..127
+    QSize resolution{240, 64};        // factory display size
+    QByteArray version = "2.31-F512"; // reply to "?V"; "-F512" means flash functions
     QStringList eepromChips{QStringLiteral("24C64")};
-    int flashStatus = -1;                 // -1: from the version text, 0 none, 1 present
-    int unknownReply = -1;                // byte sent for an unknown command, -1 nothing
-    quint8 inputPort = 0;                 // value read by "?P"
-    QByteArray com2Input;                 // arrives on interface 2 when its receiving is switched on
+    int flashStatus = -1;  // -1: from the version text, 0 none, 1 present
+    int unknownReply = -1; // byte sent for an unknown command, -1 nothing
+    quint8 inputPort = 0;  // value read by "?P"
+    QByteArray com2Input;  // arrives on interface 2 when its receiving is switched on
 };
 
 enum class Fault {
-    Nak,        // store commands answer NAK and store nothing
-    NoAnswer,   // replies (ACK, NAK, query replies, free text) are not sent
-    WrongChar,  // ACK/NAK become "?", a query reply gets a wrong first data character
-    Garbage,    // a burst of garbage goes in front of the reply
-    FpError,    // firmware programming ends with "ERROR"
+    Nak,           // store commands answer NAK and store nothing
+    NoAnswer,      // replies (ACK, NAK, query replies, free text) are not sent
+    WrongChar,     // ACK/NAK become "?", a query reply gets a wrong first data character
+    Garbage,       // a burst of garbage goes in front of the reply
+    FpError,       // firmware programming ends with "ERROR"
     WrongChecksum, // the reply to "C?" is off by one (a transmission the terminal got wrong)
 };
 constexpr int faultCount = 6;
@@ -94,8 +94,8 @@ public:
     void clearFaults() { m_faults.fill(0); }
     [[nodiscard]] int fault(Fault f) const { return m_faults[size_t(f)]; }
 
-    void reset();          // the "R" command: restart from the stored configuration
-    void powerCycle();     // same, and the selection goes back to "listening"
+    void reset();      // the "R" command: restart from the stored configuration
+    void powerCycle(); // same, and the selection goes back to "listening"
 
     // State, read by tests and the control interface.
     [[nodiscard]] const TerminalConfig& config() const { return m_config; }
@@ -128,8 +128,8 @@ public:
     [[nodiscard]] QByteArray stateText() const;
     [[nodiscard]] QByteArray sysInfo() const;
 
-    static constexpr qint64 fpQuietMs = 1000;    // after the file: the line quiet this long ends it
-    static constexpr qint64 fpStartMs = 30000;   // waiting for the file to begin
+    static constexpr qint64 fpQuietMs = 1000;  // after the file: the line quiet this long ends it
+    static constexpr qint64 fpStartMs = 30000; // waiting for the file to begin
     static constexpr int maxCom2Out = 65536;
     static constexpr int macroDepth = 8;
 

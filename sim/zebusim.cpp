@@ -27,8 +27,7 @@ SimConfig SimConfig::bus(int n)
     return c;
 }
 
-ZebuSim::ZebuSim(const SimConfig& config, QObject* parent)
-    : QObject(parent), m_config(config), m_bus(config.terminals)
+ZebuSim::ZebuSim(const SimConfig& config, QObject* parent) : QObject(parent), m_config(config), m_bus(config.terminals)
 {
     m_clock.start();
     m_timer.setSingleShot(true);
@@ -48,15 +47,9 @@ ZebuSim::ZebuSim(const SimConfig& config, QObject* parent)
     send(m_bus.collect());
 }
 
-ZebuSim::~ZebuSim()
-{
-    m_link.close();
-}
+ZebuSim::~ZebuSim() { m_link.close(); }
 
-void ZebuSim::dropLink()
-{
-    m_link.close();
-}
+void ZebuSim::dropLink() { m_link.close(); }
 
 bool ZebuSim::restoreLink()
 {
@@ -66,10 +59,7 @@ bool ZebuSim::restoreLink()
     return true;
 }
 
-void ZebuSim::onLineInput(const QByteArray& bytes)
-{
-    feed(bytes);
-}
+void ZebuSim::onLineInput(const QByteArray& bytes) { feed(bytes); }
 
 void ZebuSim::feed(const QByteArray& bytes)
 {
@@ -154,14 +144,8 @@ void ZebuSim::clearFaults()
         m_bus.terminal(i).clearFaults();
 }
 
-QImage ZebuSim::display(int terminal) const
-{
-    return m_bus.terminal(terminal).display().toImage();
-}
+QImage ZebuSim::display(int terminal) const { return m_bus.terminal(terminal).display().toImage(); }
 
-QByteArray ZebuSim::displayText(int terminal) const
-{
-    return m_bus.terminal(terminal).display().toText();
-}
+QByteArray ZebuSim::displayText(int terminal) const { return m_bus.terminal(terminal).display().toText(); }
 
 } // namespace zebu

@@ -69,8 +69,8 @@ public:
 
     [[nodiscard]] QImage display(int terminal = 0) const;
     [[nodiscard]] QByteArray displayText(int terminal = 0) const;
-    [[nodiscard]] QByteArray received() const { return m_received; }   // everything from the PC
-    [[nodiscard]] QByteArray sent() const { return m_sent; }           // everything to the PC
+    [[nodiscard]] QByteArray received() const { return m_received; } // everything from the PC
+    [[nodiscard]] QByteArray sent() const { return m_sent; }         // everything to the PC
     void clearReceived() { m_received.clear(); }
     void clearSent() { m_sent.clear(); }
 

@@ -39,7 +39,8 @@ About::About(QWidget* parent) : QDialog(parent)
     Frame1->installEventFilter(this);
     auto* components = new QVBoxLayout(Frame1);
     components->addWidget(new QLabel(QStringLiteral("genutzte Komponenten :"), Frame1));
-    components->addWidget(new QLabel(QStringLiteral("Zeichenfläche: Qt Graphics View (Qt %1)").arg(qVersion()), Frame1));
+    components->addWidget(
+        new QLabel(QStringLiteral("Zeichenfläche: Qt Graphics View (Qt %1)").arg(qVersion()), Frame1));
 
     auto* version = new QHBoxLayout;
     version->addWidget(versionLabel);

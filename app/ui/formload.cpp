@@ -33,7 +33,8 @@ const QString kZebuQuery = QStringLiteral("select * from ZEBU Order by Adresse")
 Recordset& need(Recordset* rs)
 {
     if (!rs)
-        throw VarnuError(ErrNo::ObjectNotSet, QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
+        throw VarnuError(ErrNo::ObjectNotSet,
+                         QStringLiteral("Objektvariable oder With-Blockvariable nicht festgelegt"));
     return *rs;
 }
 
@@ -85,8 +86,12 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         return !Database::isOpen() && (number == ErrNo::NotOpen || number == ErrNo::ObjectNotSet);
     });
     using namespace Variablen;
-    const auto field = [](Recordset* rs, const char* name) { return need(rs).Field(QString::fromLatin1(name)); };
-    const auto combo = [this](const char* name) { return findChild<QComboBox*>(QString::fromLatin1(name)); };
+    const auto field = [](Recordset* rs, const char* name) {
+        return need(rs).Field(QString::fromLatin1(name));
+    };
+    const auto combo = [this](const char* name) {
+        return findChild<QComboBox*>(QString::fromLatin1(name));
+    };
     const auto addToCombo = [combo](const char* name, Recordset* rs) {
         QComboBox* box = combo(name);
         // Filled without a selection: the first painting selects the first name, which shows it.
@@ -107,10 +112,11 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .step("frmhaupt.load : Beginn Programmstart", [] { bProgInit = true; })
         .step({}, [this] { setWindowTitle(Dialogs::productName()); })
         .then([] { bZeichnungGeaendert = false; })
-        .step(QString::fromUtf8("öffnen der DB-Tabellen"), [this] {
-            DatabaseQuestions questions;
-            m_quitAtStart = StartDatabase::open(questions) == DatabaseStart::Quit;
-        })
+        .step(QString::fromUtf8("öffnen der DB-Tabellen"),
+              [this] {
+                  DatabaseQuestions questions;
+                  m_quitAtStart = StartDatabase::open(questions) == DatabaseStart::Quit;
+              })
         .step("Tabelle default", [this] { m_default = new Recordset("Default", this); })
         .step("Tabelle Optionen", [this] { m_optionen = new Recordset("Optionen", this); })
         .step(QString::fromUtf8("Tabelle ZEBU für Bus"), [this] { m_zebu = new Recordset("ZEBU", this); })
@@ -120,27 +126,32 @@ void frmhaupt::Form_Load(const QStringList& arguments)
         .then([this] { runHook("ctlTastData", m_startup.bindTastData, kMatrixQuery); })
         .step("Tabelle AT-Tastatur", [this] { m_at = new Recordset(kATQuery, this); })
         .then([this] { runHook("ctlATData", m_startup.bindATData, kATQuery); })
-        .step("Tabelle Schnittstellen", [this] {
-            if (findChild<DataControl*>("ctlComData"))
-                bindDataControl("ctlComData", "Schnittstelle");
-            else
-                m_schnittstelle = new Recordset("Schnittstelle", this);
-        })
+        .step("Tabelle Schnittstellen",
+              [this] {
+                  if (findChild<DataControl*>("ctlComData"))
+                      bindDataControl("ctlComData", "Schnittstelle");
+                  else
+                      m_schnittstelle = new Recordset("Schnittstelle", this);
+              })
         .step("Tabelle ZEBU/frmRS485", [this] { runHook("loadRs485Window", m_startup.loadRs485Window, kZebuQuery); })
         .step(QString::fromUtf8("Füllen der Comboboxen"))
-        .step(QString::fromUtf8("Füllen Makro"), [this] {
-            need(m_makro);
-            runHook("fillMakroliste", m_startup.fillMakroliste);
-        })
+        .step(QString::fromUtf8("Füllen Makro"),
+              [this] {
+                  need(m_makro);
+                  runHook("fillMakroliste", m_startup.fillMakroliste);
+              })
         .step(QString::fromUtf8("Füllen Matrix"), [this, addToCombo] { addToCombo("cboTastTabBez", m_matrix); })
         .step(QString::fromUtf8("Füllen AT"), [this, addToCombo] { addToCombo("cboATTabBez", m_at); })
-        .step({}, [combo] {
-            if (QComboBox* box = combo("cboMakroTyp"); box && box->count() > 2)
-                box->setCurrentIndex(2); // "Makro"
-        })
+        .step({},
+              [combo] {
+                  if (QComboBox* box = combo("cboMakroTyp"); box && box->count() > 2)
+                      box->setCurrentIndex(2); // "Makro"
+              })
         .step("div. Initialisierungen", [] { sESC = "<ESC>"; })
         .then([] { iFlashStatus = 2; })
-        .then([this, field] { m_actions.value("mnuOptionenZoom")->setChecked(yes(field(m_optionen, "FensterMitZoomen"))); })
+        .then([this, field] {
+            m_actions.value("mnuOptionenZoom")->setChecked(yes(field(m_optionen, "FensterMitZoomen")));
+        })
         .then([this, field] {
             m_actions.value("mnuOptionenSofortSenden")->setChecked(yes(field(m_optionen, "sofortsenden")));
         })
@@ -155,9 +166,8 @@ void frmhaupt::Form_Load(const QStringList& arguments)
             bTouchHupe = true;
         })
         .then([this] { ctlSendIndicator->hide(); })
-        .step("Create Filesystemobjekt", [this, field] {
-            lBMPSchwarzschwelle = field(m_optionen, "BMPSchwarzschwelle").toLongLong();
-        })
+        .step("Create Filesystemobjekt",
+              [this, field] { lBMPSchwarzschwelle = field(m_optionen, "BMPSchwarzschwelle").toLongLong(); })
         .step({}, [] { Main::StartTimeoutCountdown(); })
         .then([] { bGefuellt = true; })
         .step({}, [this] { runHook("loadResolution", m_startup.loadResolution); })
@@ -165,26 +175,26 @@ void frmhaupt::Form_Load(const QStringList& arguments)
               [this] { runHook("generateMatrixFields", m_startup.generateMatrixFields); })
         .then([] { iAusgangMaske = iEingangMaske = 255; })
         .step("Listen AT-Tastatur generieren", [this] { runHook("writeATGridHeader", m_startup.writeATGridHeader); })
-        .step({}, [this] {
-            resize(twipsToPixels(kWidthTwips, logicalDpiX()), twipsToPixels(kHeightTwips, logicalDpiY()));
-        })
+        .step({},
+              [this] { resize(twipsToPixels(kWidthTwips, logicalDpiX()), twipsToPixels(kHeightTwips, logicalDpiY())); })
         .then([this] {
             if (m_editor.place)
                 m_editor.place(editorArea());
         })
         .step({}, [this] { cmdTab->setCurrentIndex(0); })
-        .step({}, [this, field] {
-            if (!yes(field(m_optionen, "FirstRun")))
-                return;
-            // A write-protected database was reported once; the first start's pages still show.
-            if (!Database::isReadOnly()) {
-                m_optionen->Edit();
-                m_optionen->setField("FirstRun", 0);
-                m_optionen->Update();
-            }
-            cmdTab->setCurrentIndex(8);
-            cmdTab->setCurrentIndex(0);
-        })
+        .step({},
+              [this, field] {
+                  if (!yes(field(m_optionen, "FirstRun")))
+                      return;
+                  // A write-protected database was reported once; the first start's pages still show.
+                  if (!Database::isReadOnly()) {
+                      m_optionen->Edit();
+                      m_optionen->setField("FirstRun", 0);
+                      m_optionen->Update();
+                  }
+                  cmdTab->setCurrentIndex(8);
+                  cmdTab->setCurrentIndex(0);
+              })
         .step("Progstart Ende");
     seq.run();
     m_loaded = true;
@@ -263,8 +273,8 @@ void frmhaupt::Form_Unload()
     Database::close();
     m_log.reset();
 
-    static const QStringList order{"frmGrafik", "frmRS485", "frmZebu", "frmStart", "frmInfo", "frmTouchbutton",
-                                   "frmTouchEigenschaften"};
+    static const QStringList order{
+        "frmGrafik", "frmRS485", "frmZebu", "frmStart", "frmInfo", "frmTouchbutton", "frmTouchEigenschaften"};
     for (const QString& name : order) {
         if (name == QLatin1String("frmGrafik") && m_editor.unload)
             m_editor.unload();

@@ -164,8 +164,7 @@ QString frmhaupt::findManual(const QString& dir)
 
 void frmhaupt::mnuHilfe_Inhalt_Click()
 {
-    const QString manual =
-        findManual(m_manualDirectory.isEmpty() ? Database::programDirectory() : m_manualDirectory);
+    const QString manual = findManual(m_manualDirectory.isEmpty() ? Database::programDirectory() : m_manualDirectory);
     if (manual.isEmpty()) {
         Dialogs::MsgBox(QStringLiteral("kein Handbuch ('um_xxx.pdf') gefunden"));
         return;

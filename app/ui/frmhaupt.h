@@ -29,21 +29,21 @@ struct DrawingEditorHooks {
     std::function<void(const QRect& globalArea)> place; // over the page area, not shown
     std::function<void(const QRect& globalArea)> show;  // place and show (not modal)
     std::function<bool()> isShown;
-    std::function<void(bool on)> setImmediateSending;       // the editor's tmrDisplayChange
-    std::function<void()> optionsChanged;                   // the two drawing options changed
+    std::function<void(bool on)> setImmediateSending; // the editor's tmrDisplayChange
+    std::function<void()> optionsChanged;             // the two drawing options changed
     std::function<void()> unload;
 };
 
 // Start-up work on pages and windows that other subsystems own; filled where they are composed.
 struct StartupWork {
-    std::function<void()> generateMatrixFields;                // txtTastMatrix(1..63)
-    std::function<void()> writeATGridHeader;                   // ctlATTabListe row 0
+    std::function<void()> generateMatrixFields;                 // txtTastMatrix(1..63)
+    std::function<void()> writeATGridHeader;                    // ctlATTabListe row 0
     std::function<void(const QString& source)> loadRs485Window; // frmRS485 and its ctlZebuData
     std::function<void()> loadResolution;                       // txtDisplayX/Y from Default
     std::function<void()> fillMakroliste;                       // ctlMakroliste from table Makro
     // The keyboard pages' data controls on their record sources; a missing one fails the step.
-    std::function<void(const QString& source)> bindTastData;    // ctlTastData
-    std::function<void(const QString& source)> bindATData;      // ctlATData
+    std::function<void(const QString& source)> bindTastData; // ctlTastData
+    std::function<void(const QString& source)> bindATData;   // ctlATData
 };
 
 class frmhaupt : public QMainWindow {
@@ -169,7 +169,7 @@ private:
     Recordset* m_matrix = nullptr;
     Recordset* m_at = nullptr;
     Recordset* m_zebu = nullptr;
-    Recordset* m_schnittstelle = nullptr; // the profiles, while no page binds ctlComData
+    Recordset* m_schnittstelle = nullptr;                 // the profiles, while no page binds ctlComData
     std::optional<i18n::LanguageChoice> m_chosenLanguage; // chosen in this run, stored or not
     bool m_loaded = false;
     bool m_quitAtStart = false; // the user chose to end Varnu during the load

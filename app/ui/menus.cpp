@@ -37,7 +37,9 @@ const QList<Menu>& menuTable()
           {"mnuDateiEnd", "Beenden"}}},
         {"mnuBearbeiten",
          "Bearbeiten",
-         {{"mnuBearbeitenSend", "übertragen"}, {"mnuBearbeitenloeschen", "Löschen"}, {"mnuBearbeitenInsert", "Einfügen"}}},
+         {{"mnuBearbeitenSend", "übertragen"},
+          {"mnuBearbeitenloeschen", "Löschen"},
+          {"mnuBearbeitenInsert", "Einfügen"}}},
         {"mnuOptionen",
          "Optionen",
          {{"mnuOptionenZoom", "Fenster bei Zoom anpassen", true},
@@ -88,8 +90,8 @@ void frmhaupt::createMenus()
     }
 
     // Items that act as toolbar buttons (on the page that shows).
-    const QList<QPair<const char*, int>> asButton{{"mnuDateiNeu", 6},       {"mnuDateiLoad", 7},
-                                                  {"mnuDateisave", 8},      {"mnuDateiSaveAsMakro", 11},
+    const QList<QPair<const char*, int>> asButton{{"mnuDateiNeu", 6},        {"mnuDateiLoad", 7},
+                                                  {"mnuDateisave", 8},       {"mnuDateiSaveAsMakro", 11},
                                                   {"mnuBearbeitenSend", 10}, {"mnuBearbeitenloeschen", 12}};
     for (const auto& [name, index] : asButton)
         routeMenu(QString::fromLatin1(name), [this, i = index] { cmdToolbar_Click(i); });

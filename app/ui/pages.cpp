@@ -36,31 +36,35 @@ void frmhaupt::composePages()
     PosHilfe->hide();
 
     // 0 "Zeichnen": the drawing editor window lies over it; the drawing commands act on it.
-    auto* zeichnen = new graphics::DrawingPage(
-        {this, [this] { cmdTab->setCurrentIndex(1); }, [this](bool on) { ctlSendIndicator->setVisible(on); },
-         [this] { return fensterMitZoomen(); }},
-        this);
+    auto* zeichnen = new graphics::DrawingPage({this, [this] { cmdTab->setCurrentIndex(1); },
+                                                [this](bool on) { ctlSendIndicator->setVisible(on); },
+                                                [this] {
+                                                    return fensterMitZoomen();
+                                                }},
+                                               this);
     // With bus operation the drawing goes to the chosen bus terminals instead; the window is
     // loaded for each transmission, or shown again while one with failed rows is still open.
     auto zebu = std::make_shared<QPointer<frmZebu>>();
-    zeichnen->setBusHandover({[this] { return busOperationActive(); }, [this, zeichnen, zebu] {
-                                  if (!*zebu) {
-                                      *zebu = new frmZebu(
-                                          {[zeichnen] { return zeichnen->editor()->CreateMakrosequenz(); },
-                                           [this, zeichnen] {
-                                               if (!m_unloaded && zeichnen->existingEditor()
-                                                   && cmdTab->currentIndex() == 0)
-                                                   showEditor();
-                                           }},
-                                          bus::ZebuSource, this);
-                                  }
-                                  (*zebu)->Uebertragen();
-                              }});
+    zeichnen->setBusHandover(
+        {[this] { return busOperationActive(); },
+         [this, zeichnen, zebu] {
+             if (!*zebu) {
+                 *zebu = new frmZebu({[zeichnen] { return zeichnen->editor()->CreateMakrosequenz(); },
+                                      [this, zeichnen] {
+                                          if (!m_unloaded && zeichnen->existingEditor() && cmdTab->currentIndex() == 0)
+                                              showEditor();
+                                      }},
+                                     bus::ZebuSource, this);
+             }
+             (*zebu)->Uebertragen();
+         }});
     registerWindow(QStringLiteral("frmZebu"), [zebu] {
         if (*zebu)
             (*zebu)->unload();
     });
-    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, [zeichnen](int index) { return zeichnen->toolbar(index); }});
+    addPage(QStringLiteral("Zeichnen"), {new ZeichnenPage, {}, [zeichnen](int index) {
+                                             return zeichnen->toolbar(index);
+                                         }});
     routeMenu(QStringLiteral("mnuDateisaveas"), [this, zeichnen] {
         zeichnen->forgetFileName();
         cmdToolbar_Click(8);
@@ -71,7 +75,9 @@ void frmhaupt::composePages()
         zeichnen->mnuBearbeitenInsert_Click();
         showEditor();
     });
-    m_editor.place = [zeichnen](const QRect& area) { zeichnen->editor()->setGeometry(area); };
+    m_editor.place = [zeichnen](const QRect& area) {
+        zeichnen->editor()->setGeometry(area);
+    };
     m_editor.show = [zeichnen](const QRect& area) {
         graphics::frmGrafik* window = zeichnen->editor();
         window->setGeometry(area);
@@ -99,7 +105,9 @@ void frmhaupt::composePages()
         if (graphics::frmGrafik* window = zeichnen->existingEditor())
             window->setFensterMitZoomen(fensterMitZoomen());
     };
-    m_editor.unload = [zeichnen] { zeichnen->unload(); };
+    m_editor.unload = [zeichnen] {
+        zeichnen->unload();
+    };
     // The touch key dialogs are the editor window's children and mostly went with it; these
     // close them when the editor's unload waits for an action still running.
     registerWindow(QStringLiteral("frmTouchbutton"), [zeichnen] {
@@ -117,15 +125,15 @@ void frmhaupt::composePages()
 
     // 2 "Text": "als Makro speichern" stores the text mode.
     auto* text = new TextPage;
-    addPage(QStringLiteral("Text"), {text, [text] { text->pageShown(); }, [text](int index) {
-                                         if (index != 11 || !MakroStore::instance())
-                                             return false;
-                                         MakroStore::instance()->SaveMakro(MakroTabelle::NeuerName,
-                                                                           QStringLiteral("Makro"),
-                                                                           fromAnsi(text->CreateTextMode()), -1,
-                                                                           true, false);
-                                         return true;
-                                     }});
+    addPage(QStringLiteral("Text"),
+            {text, [text] { text->pageShown(); },
+             [text](int index) {
+                 if (index != 11 || !MakroStore::instance())
+                     return false;
+                 MakroStore::instance()->SaveMakro(MakroTabelle::NeuerName, QStringLiteral("Makro"),
+                                                   fromAnsi(text->CreateTextMode()), -1, true, false);
+                 return true;
+             }});
 
     // 3 "Speicher"
     auto* speicher = new SpeicherPage;
@@ -138,28 +146,47 @@ void frmhaupt::composePages()
 
     // 5 "AT-Tastatur"
     auto* at = new ATTastaturPage;
-    addPage(QStringLiteral("AT-Tastatur"), {at, [at] { at->pageShown(); }, [at](int index) { return at->toolbar(index); }});
-    m_startup.writeATGridHeader = [at] { at->writeGridHeader(); };
-    m_startup.bindATData = [at](const QString& source) { at->bindData(source); };
+    addPage(QStringLiteral("AT-Tastatur"),
+            {at, [at] { at->pageShown(); },
+             [at](int index) {
+                 return at->toolbar(index);
+             }});
+    m_startup.writeATGridHeader = [at] {
+        at->writeGridHeader();
+    };
+    m_startup.bindATData = [at](const QString& source) {
+        at->bindData(source);
+    };
 
     // 6 "Matrix-Tastatur"
     auto* matrix = new MatrixTastaturPage;
     addPage(QStringLiteral("Matrix-Tastatur"),
-            {matrix, [matrix] { matrix->pageShown(); }, [matrix](int index) { return matrix->toolbar(index); }});
-    m_startup.generateMatrixFields = [matrix] { matrix->generateKeyFields(); };
-    m_startup.bindTastData = [matrix](const QString& source) { matrix->bindData(source); };
+            {matrix, [matrix] { matrix->pageShown(); },
+             [matrix](int index) {
+                 return matrix->toolbar(index);
+             }});
+    m_startup.generateMatrixFields = [matrix] {
+        matrix->generateKeyFields();
+    };
+    m_startup.bindTastData = [matrix](const QString& source) {
+        matrix->bindData(source);
+    };
 
     // 7 " Makro "
     auto* makro = new MakroPage;
-    addPage(QStringLiteral(" Makro "), {makro, [makro] { makro->pageShown(); }, [makro](int index) {
-                                            switch (index) {
-                                            case 6: makro->toolbarNeu(); return true;
-                                            case 8: makro->toolbarSpeichern(); return true;
-                                            case 12: makro->toolbarLoeschen(); return true;
-                                            default: return false;
-                                            }
-                                        }});
-    m_startup.fillMakroliste = [makro] { makro->FillMakroliste(); };
+    addPage(QStringLiteral(" Makro "),
+            {makro, [makro] { makro->pageShown(); },
+             [makro](int index) {
+                 switch (index) {
+                 case 6: makro->toolbarNeu(); return true;
+                 case 8: makro->toolbarSpeichern(); return true;
+                 case 12: makro->toolbarLoeschen(); return true;
+                 default: return false;
+                 }
+             }});
+    m_startup.fillMakroliste = [makro] {
+        makro->FillMakroliste();
+    };
 
     // 8 "Allgemein": version and resolution frames, the command console.
     auto* allgemein = new QWidget;
@@ -169,7 +196,9 @@ void frmhaupt::composePages()
     allgemeinLayout->addWidget(version);
     allgemeinLayout->addWidget(new Console(allgemein), 1);
     addPage(QStringLiteral("Allgemein"), {allgemein, [version] { version->pageShown(); }, {}});
-    m_startup.loadResolution = [version] { version->loadResolutionFromDefault(); };
+    m_startup.loadResolution = [version] {
+        version->loadResolutionFromDefault();
+    };
 
     // The bus window, loaded at start-up; "Busbetrieb" opens it modally.
     m_startup.loadRs485Window = [this, schnittstelle](const QString& source) {

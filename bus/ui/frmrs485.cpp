@@ -80,8 +80,8 @@ frmRS485::frmRS485(QWidget* parent) : QDialog(parent)
 
     ctlZebuListe = new QTableWidget(0, 4, frRS485);
     ctlZebuListe->setObjectName("ctlZebuListe");
-    ctlZebuListe->setHorizontalHeaderLabels(
-        {QStringLiteral("Adresse"), QStringLiteral("Bezeichnung"), QStringLiteral("aktiv"), QStringLiteral("Checksum")});
+    ctlZebuListe->setHorizontalHeaderLabels({QStringLiteral("Adresse"), QStringLiteral("Bezeichnung"),
+                                             QStringLiteral("aktiv"), QStringLiteral("Checksum")});
     ctlZebuListe->verticalHeader()->hide();
     ctlZebuData = new DataControl(frRS485);
     ctlZebuData->setObjectName("ctlZebuData");
@@ -217,8 +217,12 @@ void frmRS485::cmdZebusuchen_Click()
     setSearchButtons(true);
     int address = 0;
     // Every call below may run the event loop, where the window can be closed or deleted.
-    const auto ended = [&] { return !self || m_cancel || Main::CloseRequested(); };
-    const auto lost = [&] { return !Main::PortOpen() && !Main::ReopenPort(); };
+    const auto ended = [&] {
+        return !self || m_cancel || Main::CloseRequested();
+    };
+    const auto lost = [&] {
+        return !Main::PortOpen() && !Main::ReopenPort();
+    };
     for (; address <= upper && !lineLost; ++address) {
         QByteArray select = Rs485::SelectCommand(address);
         (void)Main::SendCommand(select, true, false);
@@ -406,8 +410,9 @@ void frmRS485::fillZebuListe()
                     rs->MoveFirst();
             }
         } catch (const VarnuError& e) {
-            Dialogs::MsgBox(QStringLiteral("Die gespeicherten Terminals können nicht gelesen werden: %1").arg(e.description),
-                            Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
+            Dialogs::MsgBox(
+                QStringLiteral("Die gespeicherten Terminals können nicht gelesen werden: %1").arg(e.description),
+                Dialogs::Buttons::Ok, Dialogs::Icon::Exclamation);
         }
     }
     m_filling = false;

@@ -27,8 +27,8 @@ public:
     enum ListeSpalte { Adresse = 0, Bezeichnung = 1, Aktiv = 2, Checksum = 3 };
 
     // The handlers; public so that tests and automation can run them directly.
-    void cmdZebusuchen_Click();   // returns when the search has ended or was cancelled
-    void cmdAbbrechen_Click();    // ends a running search at its next check
+    void cmdZebusuchen_Click(); // returns when the search has ended or was cancelled
+    void cmdAbbrechen_Click();  // ends a running search at its next check
     void cmdZebuUebernehmen_Click();
     void cmdClearZebuData_Click();
     void cmdZebuAktivieren_Click();

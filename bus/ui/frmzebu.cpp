@@ -34,7 +34,10 @@ public:
         QByteArray q = text;
         return Main::Getpara(q);
     }
-    void wait(int ms) override { Main::Wait(ms, [this] { return cancelled(); }); }
+    void wait(int ms) override
+    {
+        Main::Wait(ms, [this] { return cancelled(); });
+    }
     void rowDone(int index, const bus::ZebuRow& row) override
     {
         if (!m_window)
@@ -197,10 +200,7 @@ void frmZebu::cmdZebuAlleAktiv_Click() { setAllChecked(true); }
 void frmZebu::cmdZebuKeinsAktiv_Click() { setAllChecked(false); }
 void frmZebu::cmdAbbruch_Click() { unload(); }
 
-void frmZebu::ctlZebuAktivliste_ItemClick(QTreeWidgetItem*)
-{
-    ctlZebuAktivliste->clearSelection();
-}
+void frmZebu::ctlZebuAktivliste_ItemClick(QTreeWidgetItem*) { ctlZebuAktivliste->clearSelection(); }
 
 void frmZebu::unload()
 {

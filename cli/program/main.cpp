@@ -17,22 +17,14 @@ using namespace Cli;
 
 namespace {
 
-void err(const QString& line)
-{
-    QTextStream(stderr) << line << '\n';
-}
+void err(const QString& line) { QTextStream(stderr) << line << '\n'; }
 
 int run(const Request& r)
 {
     switch (r.action) {
-    case Action::Help:
-        QTextStream(stdout) << helpText();
-        return code(ExitCode::Ok);
-    case Action::Version:
-        QTextStream(stdout) << "varnu-cli " << VARNU_VERSION_TEXT << '\n';
-        return code(ExitCode::Ok);
-    default:
-        break;
+    case Action::Help: QTextStream(stdout) << helpText(); return code(ExitCode::Ok);
+    case Action::Version: QTextStream(stdout) << "varnu-cli " << VARNU_VERSION_TEXT << '\n'; return code(ExitCode::Ok);
+    default: break;
     }
 
     try {

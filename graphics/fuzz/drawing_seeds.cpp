@@ -125,7 +125,8 @@ int main(int argc, char** argv)
 
     const QList<std::pair<QString, QList<DrawObject>>> drawings{
         {QStringLiteral("shapes"),
-         {key, hatched, line(ObjKindCode::Line, {{0, 63}, {239, 0}}), line(ObjKindCode::Polyline, {{150, 10}, {160, 50}, {170, 10}})}},
+         {key, hatched, line(ObjKindCode::Line, {{0, 63}, {239, 0}}),
+          line(ObjKindCode::Polyline, {{150, 10}, {160, 50}, {170, 10}})}},
         {QStringLiteral("text"), {greeting}},
         {QStringLiteral("pictures"), {picture(0, 0, mono()), inverted, picture(50, 50, colour())}},
         {QStringLiteral("groups"), {outer}},

@@ -11,13 +11,13 @@ inline bool sameObjects(const QList<graphics::DrawObject>& a, const QList<graphi
         return false;
     for (qsizetype i = 0; i < a.size(); ++i) {
         const graphics::DrawObject &x = a[i], &y = b[i];
-        if (x.kind != y.kind || x.box() != y.box() || x.points != y.points || x.fillStyle != y.fillStyle ||
-            x.fillColor != y.fillColor || x.penColor != y.penColor ||
-            std::bit_cast<quint64>(x.penWidth) != std::bit_cast<quint64>(y.penWidth) || x.drawMode != y.drawMode ||
-            x.tag != y.tag || x.fontName != y.fontName ||
-            std::bit_cast<quint64>(x.fontSize) != std::bit_cast<quint64>(y.fontSize) || x.fontBold != y.fontBold ||
-            x.fontItalic != y.fontItalic || x.fontUnderline != y.fontUnderline || x.text != y.text ||
-            x.picture.format() != y.picture.format() || x.picture != y.picture || !sameObjects(x.members, y.members))
+        if (x.kind != y.kind || x.box() != y.box() || x.points != y.points || x.fillStyle != y.fillStyle
+            || x.fillColor != y.fillColor || x.penColor != y.penColor
+            || std::bit_cast<quint64>(x.penWidth) != std::bit_cast<quint64>(y.penWidth) || x.drawMode != y.drawMode
+            || x.tag != y.tag || x.fontName != y.fontName
+            || std::bit_cast<quint64>(x.fontSize) != std::bit_cast<quint64>(y.fontSize) || x.fontBold != y.fontBold
+            || x.fontItalic != y.fontItalic || x.fontUnderline != y.fontUnderline || x.text != y.text
+            || x.picture.format() != y.picture.format() || x.picture != y.picture || !sameObjects(x.members, y.members))
             return false;
     }
     return true;

@@ -157,10 +157,7 @@ QPoint Display::pixelAt(QPointF pos) const
     return QPoint(clamp16(s.x()), clamp16(s.y()));
 }
 
-QPoint Display::viewportPointOf(QPoint pixel) const
-{
-    return mapFromScene(QPointF(pixel.x() + 0.5, pixel.y() + 0.5));
-}
+QPoint Display::viewportPointOf(QPoint pixel) const { return mapFromScene(QPointF(pixel.x() + 0.5, pixel.y() + 0.5)); }
 
 QRect Display::previewBox() const
 {
@@ -293,7 +290,8 @@ int Display::handleAt(QPointF pos) const
         return -1;
     const QList<QPointF> pts = handlePoints(m_drawing->objects().at(sel.first()).box());
     for (int i = 0; i < pts.size(); ++i)
-        if (std::abs(pts[i].x() - pos.x()) <= HandleSize / 2 + 1 && std::abs(pts[i].y() - pos.y()) <= HandleSize / 2 + 1)
+        if (std::abs(pts[i].x() - pos.x()) <= HandleSize / 2 + 1
+            && std::abs(pts[i].y() - pos.y()) <= HandleSize / 2 + 1)
             return i;
     return -1;
 }
@@ -319,8 +317,8 @@ void Display::updateCursor(QPointF pos)
 {
     if (m_tool != ToolCode::Select)
         return;
-    static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor, Qt::SizeBDiagCursor,
-                                             Qt::SizeHorCursor, Qt::SizeFDiagCursor, Qt::SizeVerCursor,
+    static const Qt::CursorShape shapes[] = {Qt::SizeFDiagCursor, Qt::SizeVerCursor,   Qt::SizeBDiagCursor,
+                                             Qt::SizeHorCursor,   Qt::SizeFDiagCursor, Qt::SizeVerCursor,
                                              Qt::SizeBDiagCursor, Qt::SizeHorCursor};
     const int h = handleAt(pos);
     if (h >= 0) {
@@ -394,8 +392,7 @@ void Display::mousePressEvent(QMouseEvent* e)
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     emit MouseDown(1, shiftCode(e->modifiers()), px.x(), px.y());
 }
@@ -424,9 +421,7 @@ void Display::mouseMoveEvent(QMouseEvent* e)
         m_rubber.setBottomRight(mapToScene(e->position().toPoint()));
         viewport()->update();
         break;
-    case Drag::None:
-        updateCursor(e->position());
-        break;
+    case Drag::None: updateCursor(e->position()); break;
     }
     m_lastPixel = px;
     emit MouseMove(buttonCode(e->buttons()), shiftCode(e->modifiers()), px.x(), px.y());
@@ -446,8 +441,7 @@ void Display::mouseReleaseEvent(QMouseEvent* e)
         }
         break;
     }
-    case Drag::Polyline:
-        return; // goes on until a double click, a right click or Enter
+    case Drag::Polyline: return; // goes on until a double click, a right click or Enter
     case Drag::Move:
     case Drag::Resize:
         m_drag = Drag::None;
@@ -458,14 +452,14 @@ void Display::mouseReleaseEvent(QMouseEvent* e)
         m_drag = Drag::None;
         m_rubber = QRectF();
         if (r.width() > 0 || r.height() > 0) {
-            const QRect box(QPoint(clamp16(r.left()), clamp16(r.top())), QPoint(clamp16(r.right()), clamp16(r.bottom())));
+            const QRect box(QPoint(clamp16(r.left()), clamp16(r.top())),
+                            QPoint(clamp16(r.right()), clamp16(r.bottom())));
             m_drawing->selectInRect(box, e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier));
         }
         viewport()->update();
         break;
     }
-    case Drag::None:
-        break;
+    case Drag::None: break;
     }
     emit MouseUp(1, shiftCode(e->modifiers()), px.x(), px.y());
 }
@@ -548,8 +542,9 @@ void Display::drawForeground(QPainter* p, const QRectF&)
     QPen dash(QColor(0x1e, 0x6f, 0xd9), 1, Qt::DashLine);
     for (int i : sel) {
         const QRect b = m_drawing->objects().at(i).box();
-        const QRectF r = QRectF(mapFromScene(QPointF(b.left(), b.bottom() + 1)),
-                                mapFromScene(QPointF(b.right() + 1, b.top()))).normalized();
+        const QRectF r =
+            QRectF(mapFromScene(QPointF(b.left(), b.bottom() + 1)), mapFromScene(QPointF(b.right() + 1, b.top())))
+                .normalized();
         p->setPen(dash);
         p->setBrush(Qt::NoBrush);
         p->drawRect(r.adjusted(-1, -1, 0, 0));

@@ -86,7 +86,10 @@ void DrawingPage::unload()
     delete m_editor.data();
 }
 
-QString DrawingPage::askOpenFile(const QString& filter, const QString& title) { return Dialogs::OpenFileName(filter, title); }
+QString DrawingPage::askOpenFile(const QString& filter, const QString& title)
+{
+    return Dialogs::OpenFileName(filter, title);
+}
 
 DrawingSaveChoice DrawingPage::askSaveFile(const QString& filter, const QString& title)
 {

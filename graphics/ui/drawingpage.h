@@ -29,7 +29,7 @@ public:
     explicit DrawingPage(MainWindow main, QObject* parent = nullptr);
     ~DrawingPage() override;
 
-    [[nodiscard]] frmGrafik* editor();                                  // created hidden when missing
+    [[nodiscard]] frmGrafik* editor();                                   // created hidden when missing
     [[nodiscard]] frmGrafik* existingEditor() const { return m_editor; } // null before the first use
     [[nodiscard]] DrawingCommands& commands();
     void setBusHandover(BusHandover handover);

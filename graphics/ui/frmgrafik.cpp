@@ -44,9 +44,26 @@ constexpr int FontButtonCount = 5;
 
 // Icons of ctlToolbarGrafik by index; 11 and 12 are spacers.
 const char* const grafikIcons[GrafikButtonCount + 1] = {
-    nullptr,     "select",  "rectangle", "rectangle_filled", "ellipse", "ellipse_filled", "line",
-    "polyline",  "text",    "bitmap",    "touchkey",         nullptr,   nullptr,          "tofront",
-    "toback",    "group",   "ungroup",   "mirror_vertical",  "mirror_horizontal",         "drawmode_off",
+    nullptr,
+    "select",
+    "rectangle",
+    "rectangle_filled",
+    "ellipse",
+    "ellipse_filled",
+    "line",
+    "polyline",
+    "text",
+    "bitmap",
+    "touchkey",
+    nullptr,
+    nullptr,
+    "tofront",
+    "toback",
+    "group",
+    "ungroup",
+    "mirror_vertical",
+    "mirror_horizontal",
+    "drawmode_off",
 };
 
 struct ButtonSpec {
@@ -54,11 +71,11 @@ struct ButtonSpec {
     const char* icon;
 };
 const ButtonSpec fontButtons[FontButtonCount + 1] = {
-    {nullptr, nullptr},      {"Schrifttyp", "font_terminal"}, {"Fett", "bold"},
-    {"Kursiv", "italic"},    {"Unterstrichen", "underline"},   {"Invertiert", "inverted"},
+    {nullptr, nullptr},   {"Schrifttyp", "font_terminal"}, {"Fett", "bold"},
+    {"Kursiv", "italic"}, {"Unterstrichen", "underline"},  {"Invertiert", "inverted"},
 };
-const char* const terminalFonts[] = {"8 x 8",       "8 x 10",      "8 x 14",      "8 x 16",      "4 x 6 Mini Zahlen",
-                                     "8 x 8 fett",  "8 x 10 fett", "8 x 14 fett", "8 x 16 fett", "16 x 32 Maxi Zahlen"};
+const char* const terminalFonts[] = {"8 x 8",      "8 x 10",      "8 x 14",      "8 x 16",      "4 x 6 Mini Zahlen",
+                                     "8 x 8 fett", "8 x 10 fett", "8 x 14 fett", "8 x 16 fett", "16 x 32 Maxi Zahlen"};
 
 QIcon icon(const char* name) { return QIcon(QStringLiteral(":/grafik/icons/%1.svg").arg(QLatin1String(name))); }
 

@@ -17,7 +17,7 @@ class TouchDialogs : public QObject {
 public:
     TouchDialogs(Drawing& drawing, QWidget* editorWindow);
 
-    [[nodiscard]] frmTouchbutton* touchbutton();             // created when missing
+    [[nodiscard]] frmTouchbutton* touchbutton();               // created when missing
     [[nodiscard]] frmTouchEigenschaften* touchEigenschaften(); // created when missing
     void unloadTouchbutton();
     void unloadTouchEigenschaften();

@@ -53,7 +53,10 @@ void translateTree(QWidget* root, const Catalog& catalog)
         translateWidget(child, catalog);
 }
 
-void restoreWidget(QWidget* widget) { forEachSlot(widget, [](TextSlot& slot) { restoreSlot(slot); }); }
+void restoreWidget(QWidget* widget)
+{
+    forEachSlot(widget, [](TextSlot& slot) { restoreSlot(slot); });
+}
 
 void restoreTree(QWidget* root)
 {
@@ -65,7 +68,9 @@ void restoreTree(QWidget* root)
 QList<ShownText> textsOf(QWidget* root)
 {
     QList<ShownText> out;
-    const auto collect = [&out](TextSlot& slot) { out.append({slot.where, slot.text}); };
+    const auto collect = [&out](TextSlot& slot) {
+        out.append({slot.where, slot.text});
+    };
     forEachSlot(root, collect);
     for (QWidget* child : root->findChildren<QWidget*>())
         forEachSlot(child, collect);

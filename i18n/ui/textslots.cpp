@@ -36,16 +36,20 @@ QByteArray memoName(TextSlot::Memo m, const QString& key)
 }
 
 // A text kept in the object's own getter and setter; memos as dynamic properties.
-void visitProperty(QObject* holder, const QString& key, const QString& text,
-                   std::function<void(const QString&)> set, const SlotVisitor& visit)
+void visitProperty(QObject* holder, const QString& key, const QString& text, std::function<void(const QString&)> set,
+                   const SlotVisitor& visit)
 {
     if (text.isEmpty() && !holder->property(memoName(TextSlot::Original, key)).isValid())
         return;
     TextSlot slot;
     slot.text = text;
     slot.set = std::move(set);
-    slot.memo = [holder, key](TextSlot::Memo m) { return holder->property(memoName(m, key)); };
-    slot.setMemo = [holder, key](TextSlot::Memo m, const QVariant& v) { holder->setProperty(memoName(m, key), v); };
+    slot.memo = [holder, key](TextSlot::Memo m) {
+        return holder->property(memoName(m, key));
+    };
+    slot.setMemo = [holder, key](TextSlot::Memo m, const QVariant& v) {
+        holder->setProperty(memoName(m, key), v);
+    };
     slot.where = holder->objectName() + QLatin1Char(' ') + key;
     visit(slot);
 }
@@ -54,13 +58,15 @@ void visitAction(QAction* a, const SlotVisitor& visit)
 {
     if (a->isSeparator())
         return;
-    visitProperty(a, QStringLiteral("text"), a->text(), [a](const QString& t) { a->setText(t); }, visit);
+    visitProperty(
+        a, QStringLiteral("text"), a->text(), [a](const QString& t) { a->setText(t); }, visit);
     // A tool tip that only repeats the text follows the text by itself.
     const QString plain = QString(a->text()).remove(QLatin1Char('&'));
     if (a->toolTip() != plain)
-        visitProperty(a, QStringLiteral("toolTip"), a->toolTip(), [a](const QString& t) { a->setToolTip(t); }, visit);
-    visitProperty(a, QStringLiteral("statusTip"), a->statusTip(), [a](const QString& t) { a->setStatusTip(t); },
-                  visit);
+        visitProperty(
+            a, QStringLiteral("toolTip"), a->toolTip(), [a](const QString& t) { a->setToolTip(t); }, visit);
+    visitProperty(
+        a, QStringLiteral("statusTip"), a->statusTip(), [a](const QString& t) { a->setStatusTip(t); }, visit);
 }
 
 // Item texts of a model column or header, memos in two roles of the same place.
@@ -73,8 +79,12 @@ void visitItem(const QString& where, const QString& text, std::function<void(con
     TextSlot slot;
     slot.text = text;
     slot.set = std::move(set);
-    slot.memo = [getMemo](TextSlot::Memo m) { return getMemo(kRole[m]); };
-    slot.setMemo = [setMemo](TextSlot::Memo m, const QVariant& v) { setMemo(kRole[m], v); };
+    slot.memo = [getMemo](TextSlot::Memo m) {
+        return getMemo(kRole[m]);
+    };
+    slot.setMemo = [setMemo](TextSlot::Memo m, const QVariant& v) {
+        setMemo(kRole[m], v);
+    };
     slot.where = where;
     visit(slot);
 }
@@ -162,10 +172,12 @@ void visitViewItems(QWidget* widget, const SlotVisitor& visit)
 void visitTabs(QTabBar* bar, const SlotVisitor& visit)
 {
     for (int i = 0; i < bar->count(); ++i) {
-        visitProperty(bar, QStringLiteral("tab%1").arg(i), bar->tabText(i),
-                      [bar, i](const QString& t) { bar->setTabText(i, t); }, visit);
-        visitProperty(bar, QStringLiteral("tabToolTip%1").arg(i), bar->tabToolTip(i),
-                      [bar, i](const QString& t) { bar->setTabToolTip(i, t); }, visit);
+        visitProperty(
+            bar, QStringLiteral("tab%1").arg(i), bar->tabText(i), [bar, i](const QString& t) { bar->setTabText(i, t); },
+            visit);
+        visitProperty(
+            bar, QStringLiteral("tabToolTip%1").arg(i), bar->tabToolTip(i),
+            [bar, i](const QString& t) { bar->setTabToolTip(i, t); }, visit);
     }
 }
 
@@ -176,51 +188,57 @@ void forEachSlot(QWidget* w, const SlotVisitor& visit)
     if (showsData(w))
         return;
     if (w->isWindow() || qobject_cast<QToolBar*>(w) || qobject_cast<QDockWidget*>(w))
-        visitProperty(w, QStringLiteral("windowTitle"), w->windowTitle(),
-                      [w](const QString& t) { w->setWindowTitle(t); }, visit);
-    visitProperty(w, QStringLiteral("toolTip"), w->toolTip(), [w](const QString& t) { w->setToolTip(t); }, visit);
-    visitProperty(w, QStringLiteral("statusTip"), w->statusTip(), [w](const QString& t) { w->setStatusTip(t); },
-                  visit);
-    visitProperty(w, QStringLiteral("whatsThis"), w->whatsThis(), [w](const QString& t) { w->setWhatsThis(t); },
-                  visit);
+        visitProperty(
+            w, QStringLiteral("windowTitle"), w->windowTitle(), [w](const QString& t) { w->setWindowTitle(t); }, visit);
+    visitProperty(
+        w, QStringLiteral("toolTip"), w->toolTip(), [w](const QString& t) { w->setToolTip(t); }, visit);
+    visitProperty(
+        w, QStringLiteral("statusTip"), w->statusTip(), [w](const QString& t) { w->setStatusTip(t); }, visit);
+    visitProperty(
+        w, QStringLiteral("whatsThis"), w->whatsThis(), [w](const QString& t) { w->setWhatsThis(t); }, visit);
 
     if (auto* label = qobject_cast<QLabel*>(w)) {
-        visitProperty(w, QStringLiteral("text"), label->text(), [label](const QString& t) { label->setText(t); },
-                      visit);
+        visitProperty(
+            w, QStringLiteral("text"), label->text(), [label](const QString& t) { label->setText(t); }, visit);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
         auto* tool = qobject_cast<QToolButton*>(w);
         // A tool button with an action shows the action's text; Qt's own buttons keep Qt's.
         if (!(tool && tool->defaultAction()) && !qobject_cast<QDialogButtonBox*>(w->parentWidget()))
-            visitProperty(w, QStringLiteral("text"), button->text(),
-                          [button](const QString& t) { button->setText(t); }, visit);
+            visitProperty(
+                w, QStringLiteral("text"), button->text(), [button](const QString& t) { button->setText(t); }, visit);
     } else if (auto* group = qobject_cast<QGroupBox*>(w)) {
-        visitProperty(w, QStringLiteral("title"), group->title(), [group](const QString& t) { group->setTitle(t); },
-                      visit);
+        visitProperty(
+            w, QStringLiteral("title"), group->title(), [group](const QString& t) { group->setTitle(t); }, visit);
     } else if (auto* menu = qobject_cast<QMenu*>(w)) {
-        visitProperty(w, QStringLiteral("title"), menu->title(), [menu](const QString& t) { menu->setTitle(t); },
-                      visit);
+        visitProperty(
+            w, QStringLiteral("title"), menu->title(), [menu](const QString& t) { menu->setTitle(t); }, visit);
     } else if (auto* bar = qobject_cast<QTabBar*>(w)) {
         visitTabs(bar, visit);
     } else if (auto* box = qobject_cast<QComboBox*>(w)) {
-        visitProperty(w, QStringLiteral("placeholderText"), box->placeholderText(),
-                      [box](const QString& t) { box->setPlaceholderText(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("placeholderText"), box->placeholderText(),
+            [box](const QString& t) { box->setPlaceholderText(t); }, visit);
         visitComboItems(box, visit);
     } else if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        visitProperty(w, QStringLiteral("placeholderText"), edit->placeholderText(),
-                      [edit](const QString& t) { edit->setPlaceholderText(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("placeholderText"), edit->placeholderText(),
+            [edit](const QString& t) { edit->setPlaceholderText(t); }, visit);
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        visitProperty(w, QStringLiteral("placeholderText"), plain->placeholderText(),
-                      [plain](const QString& t) { plain->setPlaceholderText(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("placeholderText"), plain->placeholderText(),
+            [plain](const QString& t) { plain->setPlaceholderText(t); }, visit);
     } else if (auto* rich = qobject_cast<QTextEdit*>(w)) {
-        visitProperty(w, QStringLiteral("placeholderText"), rich->placeholderText(),
-                      [rich](const QString& t) { rich->setPlaceholderText(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("placeholderText"), rich->placeholderText(),
+            [rich](const QString& t) { rich->setPlaceholderText(t); }, visit);
     } else if (auto* spin = qobject_cast<QSpinBox*>(w)) {
-        visitProperty(w, QStringLiteral("prefix"), spin->prefix(), [spin](const QString& t) { spin->setPrefix(t); },
-                      visit);
-        visitProperty(w, QStringLiteral("suffix"), spin->suffix(), [spin](const QString& t) { spin->setSuffix(t); },
-                      visit);
-        visitProperty(w, QStringLiteral("specialValueText"), spin->specialValueText(),
-                      [spin](const QString& t) { spin->setSpecialValueText(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("prefix"), spin->prefix(), [spin](const QString& t) { spin->setPrefix(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("suffix"), spin->suffix(), [spin](const QString& t) { spin->setSuffix(t); }, visit);
+        visitProperty(
+            w, QStringLiteral("specialValueText"), spin->specialValueText(),
+            [spin](const QString& t) { spin->setSpecialValueText(t); }, visit);
     } else if (auto* header = qobject_cast<QHeaderView*>(w)) {
         visitHeader(header, visit);
     } else {

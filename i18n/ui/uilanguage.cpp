@@ -56,8 +56,7 @@ public:
             if (watched->isWidgetType())
                 translateWidget(static_cast<QWidget*>(watched), catalog());
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -68,9 +67,8 @@ private:
         if (auto* area = qobject_cast<const QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
             return qobject_cast<const QAbstractItemView*>(area) != nullptr;
         return qobject_cast<const QLabel*>(w) || qobject_cast<const QAbstractButton*>(w)
-               || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabBar*>(w)
-               || qobject_cast<const QComboBox*>(w) || qobject_cast<const QMenuBar*>(w)
-               || qobject_cast<const QMenu*>(w);
+            || qobject_cast<const QGroupBox*>(w) || qobject_cast<const QTabBar*>(w) || qobject_cast<const QComboBox*>(w)
+            || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QMenu*>(w);
     }
 
     static void translate(QWidget* w)

@@ -239,8 +239,8 @@ void ATTastaturPage::GetATtab()
     cmdATumkodierenStart->setEnabled(false);
     bUmkodierenEnde = false;
     const auto ended = [&] {
-        return !self || self->bUmkodierenEnde || Main::CloseRequested() || !Main::PortOpen() ||
-               (topShown && (!top || !top->isVisible()));
+        return !self || self->bUmkodierenEnde || Main::CloseRequested() || !Main::PortOpen()
+            || (topShown && (!top || !top->isVisible()));
     };
     // Waits for the first character of the next chunk (the rest of the chunk is dropped with
     // the cleared buffer); -1 when the loop is to end meanwhile.
@@ -323,7 +323,8 @@ void ATTastaturPage::SaveATTab()
             throw VarnuError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
         if (m_liste.leer())
             throw VarnuError(ErrNo::InvalidArgument, QStringLiteral("Keine Umkodiertabelle vorhanden"));
-        const QString name = Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
+        const QString name =
+            Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
         if (name.isEmpty())
             return;
         const int count = rs->RecordCount();
@@ -421,7 +422,8 @@ void ATTastaturPage::cmdClearATTast_Click()
 {
     if (Main::Busy())
         return;
-    sendAcknowledged(Variablen::sESC + "EDK" + QByteArray::number(tableNumber()) + ';', QStringLiteral(" / cmdClearATTast"));
+    sendAcknowledged(Variablen::sESC + "EDK" + QByteArray::number(tableNumber()) + ';',
+                     QStringLiteral(" / cmdClearATTast"));
 }
 
 void ATTastaturPage::cmdATRead_Click()

@@ -76,7 +76,8 @@ void deleteCurrentTable(DataControl* data, QComboBox* box)
     try {
         const QString name = rs->Field(QStringLiteral("Bezeichnung")).toString();
         if (Dialogs::MsgBox(QStringLiteral("Umkodiertabelle '") + name + QStringLiteral("' löschen ?"),
-                            Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes)
+                            Dialogs::Buttons::YesNo, Dialogs::Icon::Question)
+            != Dialogs::Answer::Yes)
             return;
         rs->Delete(); // the next record becomes current
     } catch (const VarnuError& e) {

@@ -344,7 +344,10 @@ void MatrixTastaturPage::DisplayTastTab(const QByteArray& text)
     }
 }
 
-QByteArray MatrixTastaturPage::CreateMatrixMode() const { return keyboard::CreateMatrixMode(chosenRows(), chosenColumns()); }
+QByteArray MatrixTastaturPage::CreateMatrixMode() const
+{
+    return keyboard::CreateMatrixMode(chosenRows(), chosenColumns());
+}
 
 void MatrixTastaturPage::SaveTastTab()
 {
@@ -355,7 +358,8 @@ void MatrixTastaturPage::SaveTastTab()
         Recordset* rs = ctlTastData->recordset();
         if (!rs || !rs->hasCurrent())
             throw VarnuError(ErrNo::NoCurrentRecord, QStringLiteral("Kein aktueller Datensatz."));
-        const QString name = Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
+        const QString name =
+            Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
         if (name.isEmpty())
             return;
         const int count = rs->RecordCount();

@@ -84,7 +84,7 @@ private:
     [[nodiscard]] keyboard::Lines chosenRows() const;
     [[nodiscard]] keyboard::Lines chosenColumns() const;
     [[nodiscard]] keyboard::MatrixFields fieldTexts() const;
-    void setRow(int row, bool on);    // box and its change handling
+    void setRow(int row, bool on); // box and its change handling
     void setColumn(int column, bool on);
     void setBackground(int field, const QColor& color);
     // Runs the field check on every field; false (after the message) when one was refused.

@@ -14,8 +14,8 @@ class Recordset;
 int OpenCom(int port, const std::function<void()>& showNoPort = {});
 
 struct StartupHooks {
-    std::function<void()> showNoPort;             // cboCom(13) shows "(keine)"
-    std::function<void()> showSchnittstellePage;  // cmdTab page 1 to the front
+    std::function<void()> showNoPort;            // cboCom(13) shows "(keine)"
+    std::function<void()> showSchnittstellePage; // cmdTab page 1 to the front
 };
 // The first painting's port opening: positions schnittstelle (the records of ctlComData) on
 // the profile Default.schnittstelle names, clears bProgInit, opens com1 (result in

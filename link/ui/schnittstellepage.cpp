@@ -190,7 +190,8 @@ QWidget* SchnittstellePage::buildSecondFrame()
     cmdClearReceiveCom2 = named(new QPushButton(QStringLiteral("löschen"), frame), "cmdClearReceiveCom2");
 
     auto* texts = new QVBoxLayout;
-    texts->addWidget(new QLabel(QStringLiteral("senden auf zweiter Schnittstelle (Trennzeichen nicht vergessen)"), frame));
+    texts->addWidget(
+        new QLabel(QStringLiteral("senden auf zweiter Schnittstelle (Trennzeichen nicht vergessen)"), frame));
     texts->addWidget(txtSendCom2);
     texts->addWidget(cmdSendCom2, 0, Qt::AlignRight);
     texts->addWidget(new QLabel(QStringLiteral("von zweiter Schnittstelle empfangen:"), frame));
@@ -262,8 +263,8 @@ void SchnittstellePage::cmdSetCom1_Click()
         return;
     } else {
         const QString question = sBefehl == Main::SilentText
-                                     ? QStringLiteral("keine Verbindung zum Terminal, PC-Schnittstelle trotzdem ändern ?")
-                                     : QStringLiteral("keine Verbindung, PC-Schnittstelle trotzdem ändern ?");
+            ? QStringLiteral("keine Verbindung zum Terminal, PC-Schnittstelle trotzdem ändern ?")
+            : QStringLiteral("keine Verbindung, PC-Schnittstelle trotzdem ändern ?");
         if (Dialogs::MsgBox(question, Dialogs::Buttons::YesNo) != Dialogs::Answer::Yes)
             return;
     }

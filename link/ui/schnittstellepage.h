@@ -78,5 +78,5 @@ private:
     QLabel* lblPortHint = nullptr;
     std::function<void()> m_busDialog;
     std::unique_ptr<Recordset> m_default; // table Default: the profile in use
-    bool m_afterCR = false; // a CR arrived last: a following LF ends no second line
+    bool m_afterCR = false;               // a CR arrived last: a following LF ends no second line
 };

@@ -43,8 +43,7 @@ constexpr int kBookmarkRole = Qt::UserRole + 1; // the entry's own record
 class NameOnlyDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
-                          const QModelIndex& index) const override
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         return index.column() == 0 ? QStyledItemDelegate::createEditor(parent, option, index) : nullptr;
     }
@@ -76,8 +75,8 @@ void MakroPage::buildUi()
     ctlMakroliste->setRootIsDecorated(false);
     ctlMakroliste->setUniformRowHeights(true); // keeps a list of thousands of entries cheap
     ctlMakroliste->setAllColumnsShowFocus(true);
-    ctlMakroliste->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::SelectedClicked);
+    ctlMakroliste->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::SelectedClicked);
     ctlMakroliste->setItemDelegate(new NameOnlyDelegate(ctlMakroliste));
     ctlMakroliste->header()->setStretchLastSection(false);
     ctlMakroliste->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -107,7 +106,8 @@ void MakroPage::buildUi()
         filterBox->addWidget(opt);
     }
     chkMakroTyp[MakroViews::Alle]->setChecked(true);
-    cmdSetMakro = named(new QPushButton(QStringLiteral("ausgewählte Makros übertragen")), QStringLiteral("cmdSetMakro"));
+    cmdSetMakro =
+        named(new QPushButton(QStringLiteral("ausgewählte Makros übertragen")), QStringLiteral("cmdSetMakro"));
     Frame5 = named(new QGroupBox, QStringLiteral("Frame5"));
     Label61 = named(new QLabel, QStringLiteral("Label61"));
     Label61->setTextFormat(Qt::PlainText);
@@ -132,7 +132,8 @@ void MakroPage::buildUi()
     txtMakroNrVon = named(new QLineEdit(QStringLiteral("0")), QStringLiteral("txtMakroNrVon"));
     txtMakroNrBis = named(new QLineEdit(QStringLiteral("20")), QStringLiteral("txtMakroNrBis"));
     txtMakroBezeichnung = named(new QLineEdit(QStringLiteral("Terminalmakro")), QStringLiteral("txtMakroBezeichnung"));
-    cmdReadMakro = named(new QPushButton(QStringLiteral("Makros lesen   und speichern")), QStringLiteral("cmdReadMakro"));
+    cmdReadMakro =
+        named(new QPushButton(QStringLiteral("Makros lesen   und speichern")), QStringLiteral("cmdReadMakro"));
     ctlFortschritt = named(new QProgressBar, QStringLiteral("ctlFortschritt"));
     ctlFortschritt->setTextVisible(false);
     ctlFortschritt->setVisible(false);
@@ -525,8 +526,7 @@ void MakroPage::cmdMakroUpdate_Click()
     }
     if (typ.isEmpty())
         typ = QStringLiteral("Makro");
-    SaveMakro(txtMakroBez->text(), typ, txtMakro->toPlainText(), int(RoundWhole(Val(txtMakroNr->text()))), false,
-              true);
+    SaveMakro(txtMakroBez->text(), typ, txtMakro->toPlainText(), int(RoundWhole(Val(txtMakroNr->text()))), false, true);
     FillMakroliste();
     if (ctlMakroinTerminalaktualisieren->isChecked())
         (void)SaveMakroinTerminal(txtMakro->toPlainText());
@@ -571,7 +571,8 @@ void MakroPage::toolbarLoeschen()
     try {
         if (!marked.isEmpty()) {
             if (Dialogs::MsgBox(QStringLiteral("Ausgewählte Makros löschen ?"), Dialogs::Buttons::YesNo,
-                                Dialogs::Icon::Question) != Dialogs::Answer::Yes)
+                                Dialogs::Icon::Question)
+                != Dialogs::Answer::Yes)
                 return;
             QVariantList bookmarks;
             for (QTreeWidgetItem* item : marked)
@@ -588,7 +589,8 @@ void MakroPage::toolbarLoeschen()
                 return;
             const QString name = rs.Field(kBez).toString();
             if (Dialogs::MsgBox(QStringLiteral("Makro '") + name + QStringLiteral("' löschen ?"),
-                                Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes)
+                                Dialogs::Buttons::YesNo, Dialogs::Icon::Question)
+                != Dialogs::Answer::Yes)
                 return;
             MakroTabelle::LoescheMakro(rs);
             geloescht = true;
@@ -606,8 +608,8 @@ void MakroPage::toolbarAlsMakroSpeichern() {}
 
 // ---- store ----
 
-void MakroPage::SaveMakro(const QString& sName, const QString& sArt, const QString& sText, int iNummer,
-                          bool bAnlegen, bool bOhneFrage)
+void MakroPage::SaveMakro(const QString& sName, const QString& sArt, const QString& sText, int iNummer, bool bAnlegen,
+                          bool bOhneFrage)
 {
     const QScopedValueRollback<bool> saving(m_saving, true);
     MakroTabelle::SaveMakro(view(), *this, {sName, sArt, sText, iNummer, bAnlegen, bOhneFrage});
@@ -623,7 +625,8 @@ void MakroPage::tell(const QString& text) { Dialogs::MsgBox(text); }
 bool MakroPage::confirmOverwrite(const QString& name)
 {
     return Dialogs::MsgBox(MakroTabelle::ueberschreibenFrage(name), Dialogs::Buttons::YesNo, Dialogs::Icon::None,
-                           QStringLiteral("Speichern")) == Dialogs::Answer::Yes;
+                           QStringLiteral("Speichern"))
+        == Dialogs::Answer::Yes;
 }
 
 void MakroPage::makroAdded(const QString& name, const QVariant& bookmark)

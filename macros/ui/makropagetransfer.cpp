@@ -112,9 +112,10 @@ void MakroPage::cmdSetMakro_Click()
             cmdSetMakro->setEnabled(true);
             return;
         }
-        if (geschrieben.contains(*nummer) &&
-            Dialogs::MsgBox(QStringLiteral("MakroNr schon an Display übertragen, überschreiben ?"),
-                            Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation) != Dialogs::Answer::Yes)
+        if (geschrieben.contains(*nummer)
+            && Dialogs::MsgBox(QStringLiteral("MakroNr schon an Display übertragen, überschreiben ?"),
+                               Dialogs::Buttons::YesNo, Dialogs::Icon::Exclamation)
+                != Dialogs::Answer::Yes)
             continue;
         if (SaveMakroinTerminal(txtMakro->toPlainText())) {
             geschrieben.insert(*nummer);

@@ -4,13 +4,13 @@ namespace JetCheck {
 namespace {
 
 constexpr quint8 kTableDefinition = 0x02;
-constexpr int kOffsetMask = 0x1fff; // row offsets carry flags in their upper bits
+constexpr int kOffsetMask = 0x1fff;   // row offsets carry flags in their upper bits
 constexpr int kMaxRowsPerPage = 1000; // libmdb gives up on rows above this, too
 
 quint32 int32At(QByteArrayView b, qsizetype at)
 {
-    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16 |
-           quint32(quint8(b[at + 3])) << 24;
+    return quint32(quint8(b[at])) | quint32(quint8(b[at + 1])) << 8 | quint32(quint8(b[at + 2])) << 16
+        | quint32(quint8(b[at + 3])) << 24;
 }
 int int16At(QByteArrayView b, qsizetype at) { return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8; }
 
@@ -85,8 +85,7 @@ QString tableProblem(QByteArrayView file, const Format& f, quint32 tdefPage)
         for (qsizetype at = 1; at + 4 <= map.size(); at += 4) {
             const quint32 bitmapPage = int32At(map, at);
             if (bitmapPage != 0 && page(file, f, bitmapPage).isEmpty())
-                return QStringLiteral("die Belegungstabelle verweist auf Seite %1 außerhalb der Datei")
-                    .arg(bitmapPage);
+                return QStringLiteral("die Belegungstabelle verweist auf Seite %1 außerhalb der Datei").arg(bitmapPage);
         }
     } else {
         return QStringLiteral("die Belegungstabelle hat eine unbekannte Art (%1)").arg(quint8(map[0]));

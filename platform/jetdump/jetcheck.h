@@ -11,10 +11,10 @@ namespace JetCheck {
 // The layout numbers of one Jet version (libmdb's format constants).
 struct Format {
     int pageSize = 4096;
-    int rowCountOffset = 0x0c;   // row count of a page; the row offsets follow
-    int numRowsOffset = 16;      // table definition: number of rows
-    int usageMapOffset = 55;     // table definition: page/row of the map of its data pages
-    int freeMapOffset = 59;      // table definition: page/row of the map of pages with room
+    int rowCountOffset = 0x0c; // row count of a page; the row offsets follow
+    int numRowsOffset = 16;    // table definition: number of rows
+    int usageMapOffset = 55;   // table definition: page/row of the map of its data pages
+    int freeMapOffset = 59;    // table definition: page/row of the map of pages with room
 };
 [[nodiscard]] Format jet4();
 [[nodiscard]] Format jet3();

@@ -52,26 +52,19 @@ QVariant value(MdbHandle* mdb, const MdbColumn* col, const MdbField& field)
     const int start = field.start;
     const int len = field.siz;
     switch (col->col_type) {
-    case MDB_BYTE:
-        return int(mdb_get_byte(mdb->pg_buf, start));
-    case MDB_INT:
-        return int(int16_t(mdb_get_int16(mdb->pg_buf, start)));
-    case MDB_LONGINT:
-        return qlonglong(int32_t(mdb_get_int32(mdb->pg_buf, start)));
-    case MDB_FLOAT:
-        return double(mdb_get_single(mdb->pg_buf, start));
-    case MDB_DOUBLE:
-        return mdb_get_double(mdb->pg_buf, start);
+    case MDB_BYTE: return int(mdb_get_byte(mdb->pg_buf, start));
+    case MDB_INT: return int(int16_t(mdb_get_int16(mdb->pg_buf, start)));
+    case MDB_LONGINT: return qlonglong(int32_t(mdb_get_int32(mdb->pg_buf, start)));
+    case MDB_FLOAT: return double(mdb_get_single(mdb->pg_buf, start));
+    case MDB_DOUBLE: return mdb_get_double(mdb->pg_buf, start);
     case MDB_TEXT:
     case MDB_MEMO:
         if (len == 0)
             return QString(QLatin1String("")); // empty, not null
         return takeString(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
     case MDB_OLE:
-    case MDB_BINARY:
-        return QVariant(); // no field of Varnu holds binary data
-    default:
-        return takeString(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
+    case MDB_BINARY: return QVariant(); // no field of Varnu holds binary data
+    default: return takeString(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len));
     }
 }
 
@@ -120,8 +113,8 @@ void dumpTable(MdbHandle* mdb, QByteArrayView file, MdbCatalogEntry* entry, cons
         // fields are null (the plain row read cannot tell null text from empty text).
         int rowStart = 0;
         size_t rowSize = 0;
-        if (mdb_find_row(mdb, int(def->cur_row) - 1, &rowStart, &rowSize) != 0 ||
-            mdb_crack_row(def.get(), rowStart & 0x1fff, rowSize, cracked.data()) < 0) {
+        if (mdb_find_row(mdb, int(def->cur_row) - 1, &rowStart, &rowSize) != 0
+            || mdb_crack_row(def.get(), rowStart & 0x1fff, rowSize, cracked.data()) < 0) {
             stopped = QStringLiteral("Datensatz %1 nicht lesbar").arg(row);
             break;
         }
@@ -186,8 +179,8 @@ int main(int argc, char** argv)
         out << QString();
 
         QFile stream;
-        if (!stream.open(streamFd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle) ||
-            stream.write(bytes) != bytes.size())
+        if (!stream.open(streamFd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)
+            || stream.write(bytes) != bytes.size())
             throw Failure{QStringLiteral("Ausgabe nicht schreibbar")};
     } catch (const Failure& f) {
         std::fprintf(stderr, "%s\n", f.why.toUtf8().constData());

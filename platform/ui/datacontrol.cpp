@@ -54,7 +54,8 @@ DataControl::DataControl(QWidget* parent) : QWidget(parent)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     m_first = arrow(this, QStringLiteral("cmdFirst"), QStringLiteral("|◀"), QStringLiteral("erster Datensatz"));
-    m_previous = arrow(this, QStringLiteral("cmdPrevious"), QStringLiteral("◀"), QStringLiteral("vorheriger Datensatz"));
+    m_previous =
+        arrow(this, QStringLiteral("cmdPrevious"), QStringLiteral("◀"), QStringLiteral("vorheriger Datensatz"));
     m_next = arrow(this, QStringLiteral("cmdNext"), QStringLiteral("▶"), QStringLiteral("nächster Datensatz"));
     m_last = arrow(this, QStringLiteral("cmdLast"), QStringLiteral("▶|"), QStringLiteral("letzter Datensatz"));
     m_caption = new QLabel(this);

@@ -30,7 +30,7 @@ public:
     // pending edits of the old record first. Throws VarnuError when the source cannot be opened.
     void setRecordSource(const QString& source);
     QString recordSource() const;
-    void refresh(); // reads the source again (after writes through other recordsets), keeps the record
+    void refresh();               // reads the source again (after writes through other recordsets), keeps the record
     Recordset* recordset() const; // nullptr until a record source is set
 
     void setCaption(const QString& caption);
@@ -53,7 +53,7 @@ public:
     void moveLast();
 
 Q_SIGNALS:
-    void Validate();   // the current record is about to be left; handlers may still change widgets
+    void Validate(); // the current record is about to be left; handlers may still change widgets
     // Another record is current and the widgets show it. Also emitted when code moved the
     // recordset past its end (no current record): handlers check recordset()->hasCurrent().
     void Reposition();

@@ -62,7 +62,8 @@ QString qtFilter(const QString& filter)
     const QStringList parts = filter.split(QLatin1Char('|'));
     QStringList out;
     for (int i = 0; i + 1 < parts.size(); i += 2)
-        out << parts[i].trimmed() + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
+        out << parts[i].trimmed() + QStringLiteral(" (")
+                + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) + QLatin1Char(')');
     return out.join(QStringLiteral(";;"));
 }
 
@@ -103,10 +104,10 @@ Reply ask(const Request& request)
     case Kind::Message: {
         QMessageBox box(toQt(r.icon), title, r.text, toQt(r.buttons), owner());
         const int res = box.exec();
-        reply.answer = res == QMessageBox::Yes      ? Answer::Yes
-                       : res == QMessageBox::No     ? Answer::No
-                       : res == QMessageBox::Cancel ? Answer::Cancel
-                                                    : Answer::Ok;
+        reply.answer = res == QMessageBox::Yes ? Answer::Yes
+            : res == QMessageBox::No           ? Answer::No
+            : res == QMessageBox::Cancel       ? Answer::Cancel
+                                               : Answer::Ok;
         break;
     }
     case Kind::Input: {
@@ -124,7 +125,8 @@ Reply ask(const Request& request)
     case Kind::SaveFile: {
         const QStringList entries = qtFilter(r.defaultText).split(QStringLiteral(";;"));
         QString chosen;
-        reply.text = QFileDialog::getSaveFileName(owner(), r.title, r.text, entries.join(QStringLiteral(";;")), &chosen);
+        reply.text =
+            QFileDialog::getSaveFileName(owner(), r.title, r.text, entries.join(QStringLiteral(";;")), &chosen);
         reply.answer = reply.text.isEmpty() ? Answer::Cancel : Answer::Ok;
         reply.filterIndex = std::max(1, int(entries.indexOf(chosen)) + 1);
         break;

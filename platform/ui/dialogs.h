@@ -16,7 +16,7 @@ enum class Kind { Message, Input, OpenFile, SaveFile };
 
 struct Request {
     Kind kind = Kind::Message;
-    QString text;  // message or prompt
+    QString text; // message or prompt
     QString title;
     Buttons buttons = Buttons::Ok;
     Icon icon = Icon::None;
@@ -25,7 +25,7 @@ struct Request {
 
 struct Reply {
     Answer answer = Answer::Ok;
-    QString text; // input text or chosen file; empty = cancelled
+    QString text;        // input text or chosen file; empty = cancelled
     int filterIndex = 1; // save boxes: the filter entry chosen, counted from 1
 };
 
@@ -37,8 +37,7 @@ struct FileChoice {
 // Default title of message boxes: the product name.
 QString productName();
 
-Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None,
-              const QString& title = {});
+Answer MsgBox(const QString& text, Buttons buttons = Buttons::Ok, Icon icon = Icon::None, const QString& title = {});
 // Returns the typed text; the empty text when cancelled (as the classic input box does).
 QString InputBox(const QString& prompt, const QString& title = {}, const QString& defaultText = {});
 QString OpenFileName(const QString& filter, const QString& title = {}, const QString& dir = {});

@@ -46,10 +46,7 @@ void frmInfo::setCaption(const QString& caption) { setWindowTitle(caption); }
 void frmInfo::setInfo(const QString& text) { lblInfo->setText(text); }
 QString frmInfo::info() const { return lblInfo->text(); }
 
-void frmInfo::setRange(int min, int max)
-{
-    ctlFortschritt->setRange(min, qMax(min, max));
-}
+void frmInfo::setRange(int min, int max) { ctlFortschritt->setRange(min, qMax(min, max)); }
 
 void frmInfo::setValue(int value)
 {

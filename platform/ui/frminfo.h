@@ -13,15 +13,15 @@ public:
     static frmInfo& instance();
 
     void setCaption(const QString& caption);
-    void setInfo(const QString& text);              // lblInfo
-    void setRange(int min, int max);                // ctlFortschritt Min/Max
-    void setValue(int value);                       // ctlFortschritt Value (clamped to the range)
+    void setInfo(const QString& text); // lblInfo
+    void setRange(int min, int max);   // ctlFortschritt Min/Max
+    void setValue(int value);          // ctlFortschritt Value (clamped to the range)
     int value() const;
     int maximum() const;
     QString info() const;
-    void showProgress();                            // not modal; the main window stays usable
+    void showProgress(); // not modal; the main window stays usable
     void hideProgress();
-    static void unload();                           // shut-down
+    static void unload(); // shut-down
     // The button "abbrechen" for an operation that can stop between its steps; shown until
     // hideProgress. Offering it clears an earlier request.
     void offerCancel(bool on);

@@ -53,12 +53,12 @@ std::optional<bool> choice(QRadioButton* const (&row)[2])
 
 SonstigesPage::SonstigesPage(QWidget* parent) : QWidget(parent)
 {
-    QWidget* p0 = buildPortFrame(QStringLiteral("Ausgangsport P0"), chkPortP0, lblPortP0, "lblPortP0", "0",
-                                 "chkPortP0(%1)");
+    QWidget* p0 =
+        buildPortFrame(QStringLiteral("Ausgangsport P0"), chkPortP0, lblPortP0, "lblPortP0", "0", "chkPortP0(%1)");
     cmdSetPort = named(new QPushButton(QStringLiteral("setzen"), p0), "cmdSetPort");
     p0->layout()->addWidget(cmdSetPort);
-    QWidget* p1 = buildPortFrame(QStringLiteral("Eingangsport P1"), chkPortP1, lblPortP1, "lblPortP1", "-",
-                                 "chkPortP1(%1)");
+    QWidget* p1 =
+        buildPortFrame(QStringLiteral("Eingangsport P1"), chkPortP1, lblPortP1, "lblPortP1", "-", "chkPortP1(%1)");
     cmdGetPort = named(new QPushButton(QStringLiteral("lesen"), p1), "cmdGetPort");
     p1->layout()->addWidget(cmdGetPort);
     for (int i = 0; i < 8; ++i) {
@@ -245,8 +245,7 @@ void SonstigesPage::cmdTouchkalibrieren_Click()
     // A local command text: the shared sBefehl stays as it is.
     QByteArray cmd = TouchCalibrateCommand();
     (void)Main::SendCommand(cmd, false, true);
-    if (Dialogs::MsgBox(QString::fromUtf8(TouchCalibrateQuestion), Dialogs::Buttons::OkCancel) !=
-        Dialogs::Answer::Ok)
+    if (Dialogs::MsgBox(QString::fromUtf8(TouchCalibrateQuestion), Dialogs::Buttons::OkCancel) != Dialogs::Answer::Ok)
         return;
     cmd = TouchStoreCommand();
     (void)Main::SendCommand(cmd, false, true);

@@ -95,12 +95,11 @@ void TextPage::buildCursorFrame(QWidget* frame)
 
 void TextPage::buildTextFrame(QWidget* frame)
 {
-    const QStringList items[3] = {
-        {"8 x 8", "8 x 10", "8 x 14", "8 x 16", "4 x 6 Mini Zahlen", "8 x 8 fett", "8 x 10 fett", "8 x 14 fett",
-         "8 x 16 fett", "16 x 32 Maxi Zahlen"},
-        {"Normal", "Unterstrichen", "Fett", "Fett+Unterstrichen", "Invers", "Unterstr.+Invers", "Fett+Invers",
-         "Fett+Untersr.+Invers"},
-        {"Ersetzen", "Invertieren", "Löschen", "Setzen"}};
+    const QStringList items[3] = {{"8 x 8", "8 x 10", "8 x 14", "8 x 16", "4 x 6 Mini Zahlen", "8 x 8 fett",
+                                   "8 x 10 fett", "8 x 14 fett", "8 x 16 fett", "16 x 32 Maxi Zahlen"},
+                                  {"Normal", "Unterstrichen", "Fett", "Fett+Unterstrichen", "Invers",
+                                   "Unterstr.+Invers", "Fett+Invers", "Fett+Untersr.+Invers"},
+                                  {"Ersetzen", "Invertieren", "Löschen", "Setzen"}};
     auto* grid = new QGridLayout(frame);
     grid->addWidget(new QLabel(QStringLiteral("Schriftart"), frame), 0, 0);
     for (int i = 0; i < 3; ++i) {

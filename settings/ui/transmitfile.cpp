@@ -70,7 +70,9 @@ void TransmitFile(bool Firmwareupdate)
     info.ctlFortschritt->setVisible(true);
     info.offerCancel(true);
     info.showProgress();
-    const auto cancelled = [&info] { return info.cancelRequested() || Main::CloseRequested(); };
+    const auto cancelled = [&info] {
+        return info.cancelRequested() || Main::CloseRequested();
+    };
     QCoreApplication::processEvents(); // let the window paint before the first piece
 
     if (Firmwareupdate) {

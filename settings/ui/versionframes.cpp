@@ -173,7 +173,7 @@ void VersionFrames::cmdSetRes_Click()
     if (Main::Busy())
         return;
     befehl = sESC + "!R" + toAnsi(txtDisplayX->text()) + "," + toAnsi(txtDisplayY->text()) + ","
-              + toAnsi(txtDisplayOption->text()) + ";";
+        + toAnsi(txtDisplayOption->text()) + ";";
     (void)Main::SendCommand(befehl, false, false);
 
     befehl = sESC + "EWC";
@@ -188,8 +188,7 @@ void VersionFrames::cmdSetRes_Click()
 void VersionFrames::SetResGrafikcontrol()
 {
     if (ResolutionTarget* target = resolutionTarget())
-        target->ApplyResolution(int(RoundWhole(Val(txtDisplayX->text()))),
-                                int(RoundWhole(Val(txtDisplayY->text()))));
+        target->ApplyResolution(int(RoundWhole(Val(txtDisplayX->text()))), int(RoundWhole(Val(txtDisplayY->text()))));
     try {
         Recordset def(QStringLiteral("Default"));
         if (!def.hasCurrent())

@@ -35,7 +35,7 @@ bool ControlServer::listen(const QString& path)
         m_error = QStringLiteral("socket path too long");
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::lstat(p.constData(), &st) == 0) {
         if (!S_ISSOCK(st.st_mode)) {
             m_error = QStringLiteral("%1 exists and is not a socket").arg(path);

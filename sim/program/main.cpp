@@ -68,7 +68,8 @@ int main(int argc, char** argv)
     const QCommandLineOption linkOpt(QStringLiteral("link"), QStringLiteral("Symbolic link to create for the line."),
                                      QStringLiteral("PATH"));
     const QCommandLineOption termOpt(QStringLiteral("terminals"),
-                                     QStringLiteral("Number of terminals (addresses 1..N) or a comma list of addresses."),
+                                     QStringLiteral(
+                                         "Number of terminals (addresses 1..N) or a comma list of addresses."),
                                      QStringLiteral("N|A,B,..."), QStringLiteral("1"));
     const QCommandLineOption resOpt(QStringLiteral("resolution"), QStringLiteral("Display size, default 240x64."),
                                     QStringLiteral("WxH"), QStringLiteral("240x64"));
@@ -78,7 +79,8 @@ int main(int argc, char** argv)
                                      QStringLiteral("Move bytes at the line's baud rate (10 bit times per byte)."));
     const QCommandLineOption strictOpt(QStringLiteral("strict-baud"),
                                        QStringLiteral("A PC baud rate other than interface 1's garbles the line."));
-    const QCommandLineOption pngOpt(QStringLiteral("png"), QStringLiteral("Write the display after every change (terminal n > 0: FILE-n)."),
+    const QCommandLineOption pngOpt(QStringLiteral("png"),
+                                    QStringLiteral("Write the display after every change (terminal n > 0: FILE-n)."),
                                     QStringLiteral("FILE"));
     const QCommandLineOption winOpt(QStringLiteral("window"), QStringLiteral("Show the display in a window."));
     const QCommandLineOption ctlOpt(QStringLiteral("control"),
@@ -90,16 +92,18 @@ int main(int argc, char** argv)
                                     QStringLiteral("Byte sent for an unknown command (default: nothing)."),
                                     QStringLiteral("CODE"));
     const QCommandLineOption com2Opt(QStringLiteral("com2-input"),
-                                     QStringLiteral("Text that arrives on interface 2 when its receiving is switched on."),
+                                     QStringLiteral(
+                                         "Text that arrives on interface 2 when its receiving is switched on."),
                                      QStringLiteral("TEXT"));
     const QCommandLineOption scaleOpt(QStringLiteral("scale"), QStringLiteral("Window enlargement, default 3."),
                                       QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption faultOpt(QStringLiteral("fault"),
-                                      QStringLiteral("A fault from the start, until cleared: nak, silence, wrong, garbage, "
-                                                     "fperror or checksum; @N for terminal N only (0-based). Repeatable."),
+                                      QStringLiteral(
+                                          "A fault from the start, until cleared: nak, silence, wrong, garbage, "
+                                          "fperror or checksum; @N for terminal N only (0-based). Repeatable."),
                                       QStringLiteral("KIND[@N]"));
-    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, strictOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt, com2Opt,
-                    scaleOpt, faultOpt});
+    cli.addOptions({linkOpt, termOpt, resOpt, verOpt, paceOpt, strictOpt, pngOpt, winOpt, ctlOpt, eeOpt, unkOpt,
+                    com2Opt, scaleOpt, faultOpt});
     cli.process(*app);
 
     QTextStream err(stderr);

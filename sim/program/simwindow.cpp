@@ -71,8 +71,8 @@ private:
         const QSize cell = GlyphFont::font(s.textFont).cellSize();
         const QSize size(cell.width() * s.textZoomX, cell.height() * s.textZoomY);
         const QPoint at = (s.cursorMode <= 2)
-                              ? QPoint((t.textPos().x() - 1) * size.width(), (t.textPos().y() - 1) * size.height())
-                              : t.graphicsPos();
+            ? QPoint((t.textPos().x() - 1) * size.width(), (t.textPos().y() - 1) * size.height())
+            : t.graphicsPos();
         QRect r(map(at), size * m_scale);
         if (s.cursorShape == 0)
             r.setTop(r.bottom() - m_scale + 1); // underline
@@ -144,10 +144,7 @@ SimWindow::SimWindow(ZebuSim* sim, int scale, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-int SimWindow::current() const
-{
-    return m_terminal ? std::max(0, m_terminal->currentIndex()) : 0;
-}
+int SimWindow::current() const { return m_terminal ? std::max(0, m_terminal->currentIndex()) : 0; }
 
 void SimWindow::refresh()
 {

@@ -58,7 +58,8 @@ private Q_SLOTS:
 
         const auto l = lines(path());
         QCOMPARE(l.size(), 2);
-        QVERIFY(l[0].endsWith("\t\xf6" "ffnen der DB-Tabellen\r"));
+        QVERIFY(l[0].endsWith("\t\xf6"
+                              "ffnen der DB-Tabellen\r"));
         QVERIFY(l[1].endsWith("\tzweite\r"));
         const QList<QByteArray> parts = l[0].split('\t');
         QCOMPARE(parts.size(), 3);

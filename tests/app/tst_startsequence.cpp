@@ -46,11 +46,23 @@ private Q_SLOTS:
         QStringList reports;
         QStringList ran;
         StartSequence seq(log, [&](const QString& m) { reports << m; });
-        seq.step("eins", [&] { ran << "1a"; throw VarnuError(3024, "Datei nicht gefunden"); })
+        seq.step("eins",
+                 [&] {
+                     ran << "1a";
+                     throw VarnuError(3024, "Datei nicht gefunden");
+                 })
             .then([&] { ran << "1b"; })
-            .step("zwei", [&] { ran << "2"; throw VarnuError(3021, "Kein aktueller Datensatz."); })
+            .step("zwei",
+                  [&] {
+                      ran << "2";
+                      throw VarnuError(3021, "Kein aktueller Datensatz.");
+                  })
             .step("", [&] { ran << "3"; })
-            .step("vier", [&] { ran << "4"; throw std::runtime_error("kaputt"); })
+            .step("vier",
+                  [&] {
+                      ran << "4";
+                      throw std::runtime_error("kaputt");
+                  })
             .step("fünf");
         const QStringList failures = seq.run();
 
@@ -64,8 +76,9 @@ private Q_SLOTS:
         for (const QByteArray& line : f.readAll().split('\n'))
             if (!line.isEmpty())
                 texts << QString::fromLatin1(line.split('\t').value(2)).trimmed();
-        QCOMPARE(texts, (QStringList{"eins", "Datei nicht gefunden", "zwei", "Kein aktueller Datensatz.", "vier",
-                                     "kaputt", QString::fromLatin1("f\xfcnf")}));
+        QCOMPARE(texts,
+                 (QStringList{"eins", "Datei nicht gefunden", "zwei", "Kein aktueller Datensatz.", "vier", "kaputt",
+                              QString::fromLatin1("f\xfcnf")}));
     }
 
     // A start without a database: its consequences are logged, not shown; a quit ends the load.
@@ -80,12 +93,21 @@ private Q_SLOTS:
         bool quit = false;
         StartSequence seq(log, [&](const QString& m) { reports << m; });
         seq.stopWhen([&] { return quit; }).quietWhen([](int n) { return n == ErrNo::NotOpen; });
-        seq.step("eins", [&] { ran << "1"; throw VarnuError(ErrNo::DatabaseCorrupt, "beschädigt"); })
-            .step("zwei", [&] { ran << "2"; throw VarnuError(ErrNo::NotOpen, "nicht geöffnet"); })
-            .step("drei", [&] {
-                ran << "3";
-                quit = true;
-            })
+        seq.step("eins",
+                 [&] {
+                     ran << "1";
+                     throw VarnuError(ErrNo::DatabaseCorrupt, "beschädigt");
+                 })
+            .step("zwei",
+                  [&] {
+                      ran << "2";
+                      throw VarnuError(ErrNo::NotOpen, "nicht geöffnet");
+                  })
+            .step("drei",
+                  [&] {
+                      ran << "3";
+                      quit = true;
+                  })
             .then([&] { ran << "3b"; }) // the step in progress still ends
             .step("vier", [&] { ran << "4"; });
         QCOMPARE(seq.run(), (QStringList{"beschädigt", "nicht geöffnet"}));

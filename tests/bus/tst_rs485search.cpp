@@ -14,10 +14,12 @@ private Q_SLOTS:
     void commands()
     {
         QCOMPARE(SelectCommand(255), QByteArray("<ESC>!A255;"));
-        QCOMPARE(FoundDisplay(3), QByteArray("<ESC>GC<ESC>GP50,150;<ESC>GF8;<ESC>GZ3,3;<ESC>GA0;"
-                                             "<ESC>GT Adresse : <ESC>GP130,90;<ESC>GT3"));
-        QCOMPARE(ConflictDisplay(12), QByteArray("<ESC>GC<ESC>GP10,150;<ESC>GF8;<ESC>GZ3,3;<ESC>GA0;"
-                                                 "<ESC>GTKonflikt ! <ESC>GP20,90;<ESC>GTAdresse : 12"));
+        QCOMPARE(FoundDisplay(3),
+                 QByteArray("<ESC>GC<ESC>GP50,150;<ESC>GF8;<ESC>GZ3,3;<ESC>GA0;"
+                            "<ESC>GT Adresse : <ESC>GP130,90;<ESC>GT3"));
+        QCOMPARE(ConflictDisplay(12),
+                 QByteArray("<ESC>GC<ESC>GP10,150;<ESC>GF8;<ESC>GZ3,3;<ESC>GA0;"
+                            "<ESC>GTKonflikt ! <ESC>GP20,90;<ESC>GTAdresse : 12"));
         QCOMPARE(Beschreibung(0), QStringLiteral("(Anzeige Nr.0)"));
     }
 
@@ -34,7 +36,11 @@ private Q_SLOTS:
         QTest::newRow("timeout") << 5 << QByteArray("TimeOut") << true << AddressVerdict::NotPresent;
         QTest::newRow("other failure") << 5 << QByteArray("A=5") << true << AddressVerdict::Failure;
         // Two terminals at 2 answering at once (bytes ANDed, one a byte behind).
-        QTest::newRow("garbled") << 2 << QByteArray("\x1b\x1b\x01" "A\x01" "02") << false << AddressVerdict::Failure;
+        QTest::newRow("garbled") << 2
+                                 << QByteArray("\x1b\x1b\x01"
+                                               "A\x01"
+                                               "02")
+                                 << false << AddressVerdict::Failure;
     }
     void addressReply()
     {
@@ -95,7 +101,9 @@ private Q_SLOTS:
         QFETCH(bool, addressFailed);
         QFETCH(QByteArray, versionReply);
         // Threshold 92000 in the old family, everything below 90000 newer.
-        const auto rule = [](double v) { return v < 90000 || v >= 92000; };
+        const auto rule = [](double v) {
+            return v < 90000 || v >= 92000;
+        };
         const SearchRow row = EvaluateProbe(3, addressReply, addressFailed, versionReply, rule);
         QCOMPARE(row.beschreibung, QStringLiteral("(Anzeige Nr.3)"));
         QTEST(row.testergebnis, "testergebnis");
@@ -115,12 +123,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("upper");
         QTest::addColumn<QString>("down");
         QTest::addColumn<QString>("up");
-        QTest::newRow("500") << "500" << "127" << 127 << "499" << "127";
-        QTest::newRow("-3") << "-3" << "0" << 0 << "0" << "-2";
-        QTest::newRow("0") << "0" << "0" << 0 << "0" << "1";
-        QTest::newRow("127") << "127" << "127" << 127 << "126" << "127";
-        QTest::newRow("10") << "10" << "10" << 10 << "9" << "11";
-        QTest::newRow("no number") << "abc" << "abc" << 0 << "0" << "1";
+        QTest::newRow("500") << "500"
+                             << "127" << 127 << "499"
+                             << "127";
+        QTest::newRow("-3") << "-3"
+                            << "0" << 0 << "0"
+                            << "-2";
+        QTest::newRow("0") << "0"
+                           << "0" << 0 << "0"
+                           << "1";
+        QTest::newRow("127") << "127"
+                             << "127" << 127 << "126"
+                             << "127";
+        QTest::newRow("10") << "10"
+                            << "10" << 10 << "9"
+                            << "11";
+        QTest::newRow("no number") << "abc"
+                                   << "abc" << 0 << "0"
+                                   << "1";
     }
     void entryLimits()
     {

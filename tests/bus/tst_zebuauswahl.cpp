@@ -30,10 +30,7 @@ public:
     bool cancelled() const override { return cancelAfter >= 0 && log.size() >= cancelAfter; }
 };
 
-QByteArray hex(qint16 v)
-{
-    return QByteArray::number(quint16(v), 16).toUpper();
-}
+QByteArray hex(qint16 v) { return QByteArray::number(quint16(v), 16).toUpper(); }
 
 ZebuRow row(int address, bool checksum, bool checked = true)
 {
@@ -131,10 +128,11 @@ private Q_SLOTS:
         line.replies = {hex(e), hex(qint16(e + 1)), "TimeOut"};
         const TransmitResult r = SendRS485(rows, sequence, line);
         const QString p = QString::fromLatin1(Payload(sequence));
-        QCOMPARE(line.log, (QStringList{"send <ESC>!A255;<ESC>C!", "send " + p, "send <ESC>!A254;",
-                                        QStringLiteral("wait %1").arg(BroadcastWaitMs(P.size())),
-                                        "send <ESC>!A1;", "query C?", "row 0", "row 1", "send <ESC>!A3;", "query C?",
-                                        "row 2", "send <ESC>!A4;", "query C?", "row 3", "send <ESC>!A254;"}));
+        QCOMPARE(line.log,
+                 (QStringList{"send <ESC>!A255;<ESC>C!", "send " + p, "send <ESC>!A254;",
+                              QStringLiteral("wait %1").arg(BroadcastWaitMs(P.size())), "send <ESC>!A1;", "query C?",
+                              "row 0", "row 1", "send <ESC>!A3;", "query C?", "row 2", "send <ESC>!A4;", "query C?",
+                              "row 3", "send <ESC>!A254;"}));
         QVERIFY(r.mismatch);
         QVERIFY(!r.cancelled);
         QCOMPARE(rows[0].colour, RowColour::Green);
@@ -159,9 +157,9 @@ private Q_SLOTS:
         const TransmitResult r = SendRS485(rows, sequence, line);
         const QString p = "send " + QString::fromLatin1(P);
         const QString w = QStringLiteral("wait %1").arg(OneByOneWaitMs(P.size()));
-        QCOMPARE(line.log, (QStringList{"send <ESC>!A1;<ESC>C!", p, w, "query C?", "row 0", "send <ESC>!A3;<ESC>C!", p,
-                                        "row 2", "send <ESC>!A5;<ESC>C!", p, w, "query C?", "row 3",
-                                        "send <ESC>!A254;"}));
+        QCOMPARE(line.log,
+                 (QStringList{"send <ESC>!A1;<ESC>C!", p, w, "query C?", "row 0", "send <ESC>!A3;<ESC>C!", p, "row 2",
+                              "send <ESC>!A5;<ESC>C!", p, w, "query C?", "row 3", "send <ESC>!A254;"}));
         QVERIFY(!r.mismatch);
         QCOMPARE(rows[1], row(2, true, false)); // untouched
         QCOMPARE(rows[3].colour, RowColour::Green);
@@ -212,9 +210,10 @@ private Q_SLOTS:
         QCOMPARE(StandardRow(), (ZebuRow{"Standard", 255, false, true, RowColour::Unchanged}));
         QVERIFY(q.exec("INSERT INTO ZEBU (Adresse, Bezeichnung, aktiv, Checksum) VALUES "
                        "(7, 'Halle', 1, 0), (2, 'Tor', 0, 1), (4, 'Kasse', 1, 1)"));
-        QCOMPARE(LoadRows(), (QList<ZebuRow>{{"Tor", 2, true, false, RowColour::Unchanged},
-                                             {"Kasse", 4, true, true, RowColour::Unchanged},
-                                             {"Halle", 7, false, true, RowColour::Unchanged}}));
+        QCOMPARE(LoadRows(),
+                 (QList<ZebuRow>{{"Tor", 2, true, false, RowColour::Unchanged},
+                                 {"Kasse", 4, true, true, RowColour::Unchanged},
+                                 {"Halle", 7, false, true, RowColour::Unchanged}}));
         // A source that cannot be read gives the fallback.
         QCOMPARE(LoadRows("select * from KeineTabelle"), QList<ZebuRow>{StandardRow()});
         QVERIFY(q.exec("DELETE FROM ZEBU"));

@@ -24,12 +24,12 @@ private Q_SLOTS:
 
         QTest::newRow("help wins") << QStringList{"makro", "--help"} << Action::Help << "" << 0 << "" << false << false;
         QTest::newRow("list") << QStringList{"liste", "Terminals"} << Action::List << "" << 0 << "" << false << false;
-        QTest::newRow("macro, profile port") << QStringList{"makro", "Hallo Welt"} << Action::SendMakro << "Hallo Welt"
-                                             << 0 << "" << false << false;
-        QTest::newRow("Com text") << QStringList{"makro", "m", "--port", "Com 3"} << Action::SendMakro << "m" << 3
-                                  << "" << false << false;
-        QTest::newRow("number with =") << QStringList{"--port=6", "makro", "m"} << Action::SendMakro << "m" << 6
-                                       << "" << false << false;
+        QTest::newRow("macro, profile port")
+            << QStringList{"makro", "Hallo Welt"} << Action::SendMakro << "Hallo Welt" << 0 << "" << false << false;
+        QTest::newRow("Com text") << QStringList{"makro", "m", "--port", "Com 3"} << Action::SendMakro << "m" << 3 << ""
+                                  << false << false;
+        QTest::newRow("number with =") << QStringList{"--port=6", "makro", "m"} << Action::SendMakro << "m" << 6 << ""
+                                       << false << false;
         QTest::newRow("keyboard table") << QStringList{"tastaturtabelle", "Tasten A", "--port", "2"}
                                         << Action::SendTastaturtabelle << "Tasten A" << 2 << "" << false << false;
         QTest::newRow("keyboard table to bus") << QStringList{"--bus", "tastaturtabelle", "AT"}
@@ -66,7 +66,8 @@ private Q_SLOTS:
         QTest::newRow("list with port") << QStringList{"liste", "makros", "--port", "1"} << "liste sendet nichts";
         QTest::newRow("Com 7") << QStringList{"makro", "x", "--port", "Com 7"} << "Unbekannte Schnittstelle";
         QTest::newRow("Com 0") << QStringList{"makro", "x", "--port", "0"} << "Unbekannte Schnittstelle";
-        QTest::newRow("relative device") << QStringList{"makro", "x", "--port", "ttyUSB0"} << "Unbekannte Schnittstelle";
+        QTest::newRow("relative device") << QStringList{"makro", "x", "--port", "ttyUSB0"}
+                                         << "Unbekannte Schnittstelle";
         QTest::newRow("port without value") << QStringList{"makro", "x", "--port"} << "Zu --port fehlt";
         QTest::newRow("two names") << QStringList{"makro", "a", "b"} << "genau einen Makronamen";
         QTest::newRow("no file") << QStringList{"zeichnung"} << "genau eine Datei";
@@ -74,8 +75,8 @@ private Q_SLOTS:
         QTest::newRow("two table names") << QStringList{"tastaturtabelle", "a", "b"} << "genau einen Tabellennamen";
         QTest::newRow("table checksum") << QStringList{"tastaturtabelle", "a", "--pruefsumme"} << "ACK";
         QTest::newRow("macro checksum") << QStringList{"makro", "a", "--pruefsumme"} << "ACK";
-        QTest::newRow("bus and checksum") << QStringList{"zeichnung", "a.wmf", "--bus", "--pruefsumme"}
-                                          << "einzelnes Terminal";
+        QTest::newRow("bus and checksum")
+            << QStringList{"zeichnung", "a.wmf", "--bus", "--pruefsumme"} << "einzelnes Terminal";
     }
     void refused()
     {

@@ -78,7 +78,7 @@ private Q_SLOTS:
             QVERIFY2(text.contains("## Seite \"" + caption + "\""), qPrintable(caption));
         }
         for (const char* heading : {"## Anschluss eines Terminals", "Gruppe `dialout`", "ModemManager", "brltty",
-                                       "## Fenster \"RS485-Optionen\"", "varnu-cli"})
+                                    "## Fenster \"RS485-Optionen\"", "varnu-cli"})
             QVERIFY2(text.contains(heading), qPrintable(heading));
     }
 

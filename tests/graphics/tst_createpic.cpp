@@ -88,7 +88,8 @@ private Q_SLOTS:
                                         << e("~GP 15, 48;~GfE 5, 5;");
         QTest::newRow("negative coordinate keeps the sign place")
             << QList<DrawObject>{shape(ObjKindCode::Line, {{-3, 70}, {5, 5}})} << e("~GP-3,-7;~GL 5, 58;");
-        QTest::newRow("one-point polyline") << QList<DrawObject>{shape(ObjKindCode::Polyline, {{4, 3}})} << e("~GP 4, 60;");
+        QTest::newRow("one-point polyline")
+            << QList<DrawObject>{shape(ObjKindCode::Polyline, {{4, 3}})} << e("~GP 4, 60;");
         QTest::newRow("polyline") << QList<DrawObject>{shape(ObjKindCode::Polyline, {{0, 0}, {10, 10}, {20, 0}})}
                                   << e("~GP 0, 63;~GL 10, 53;~GL 20, 63;");
         QTest::newRow("touch key with frame, code #27")
@@ -96,21 +97,23 @@ private Q_SLOTS:
             << e("~PK0,50,14,109,43,1B,2;~PE1;~PH1;");
         QTest::newRow("touch key without frame, one character")
             << QList<DrawObject>{rect(0, 0, 9, 9, FillHatched, "0/0/A")} << e("~PK0,0,54,9,63,41,1;~PE1;~PH1;");
-        QTest::newRow("rectangle tagged 1 gives nothing") << QList<DrawObject>{rect(1, 1, 5, 5, FillSolid, "1/x")}
-                                                          << QByteArray();
-        QTest::newRow("modes 14 14 13")
-            << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate), withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate),
-                                 withMode(rect(0, 0, 1, 1), DrawModeCode::Normal)}
-            << e("~GM1;~GP 1, 62;~GR 0, 63;~GP 1, 62;~GR 0, 63;~GM0;~GP 1, 62;~GR 0, 63;");
+        QTest::newRow("rectangle tagged 1 gives nothing")
+            << QList<DrawObject>{rect(1, 1, 5, 5, FillSolid, "1/x")} << QByteArray();
+        QTest::newRow("modes 14 14 13") << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate),
+                                                             withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate),
+                                                             withMode(rect(0, 0, 1, 1), DrawModeCode::Normal)}
+                                        << e("~GM1;~GP 1, 62;~GR 0, 63;~GP 1, 62;~GR 0, 63;~GM0;~GP 1, 62;~GR 0, 63;");
         QTest::newRow("inverted preview mode is remembered silently")
-            << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::InvertedPreview), withMode(rect(0, 0, 1, 1), DrawModeCode::Normal)}
+            << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::InvertedPreview),
+                                 withMode(rect(0, 0, 1, 1), DrawModeCode::Normal)}
             << e("~GP 1, 62;~GR 0, 63;~GM0;~GP 1, 62;~GR 0, 63;");
         QTest::newRow("two touch keys, one inside a group")
             << QList<DrawObject>{rect(0, 0, 9, 9, FillHatched, "0/1/A"),
                                  group({rect(20, 0, 29, 9, FillHatched, "0/1/B"), rect(40, 0, 49, 9)})}
             << e("~PK0,0,54,9,63,41,2;~PK1,20,54,29,63,42,2;~GP 49, 54;~GR 40, 63;~PE1;~PH1;");
         QTest::newRow("group restarts its drawing mode at 13")
-            << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate), group({withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate)})}
+            << QList<DrawObject>{withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate),
+                                 group({withMode(rect(0, 0, 1, 1), DrawModeCode::Alternate)})}
             << e("~GM1;~GP 1, 62;~GR 0, 63;~GM1;~GP 1, 62;~GR 0, 63;");
     }
     void commands()
@@ -174,12 +177,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<DrawObject>>("objects");
         QTest::addColumn<QString>("message");
-        QTest::newRow("y beyond 16 bits") << QList<DrawObject>{shape(ObjKindCode::Line, {{0, -32768}, {1, 1}})}
-                                          << "Überlauf / CreatePic";
+        QTest::newRow("y beyond 16 bits")
+            << QList<DrawObject>{shape(ObjKindCode::Line, {{0, -32768}, {1, 1}})} << "Überlauf / CreatePic";
         QTest::newRow("x beyond 16 bits") << QList<DrawObject>{rect(0, 0, 40000, 1)} << "Überlauf / CreatePic";
-        QTest::newRow("touch key without key code")
-            << QList<DrawObject>{rect(0, 0, 9, 9, FillHatched, "0/1/")}
-            << "Ungültiger Prozeduraufruf oder ungültiges Argument / CreatePic";
+        QTest::newRow("touch key without key code") << QList<DrawObject>{rect(0, 0, 9, 9, FillHatched, "0/1/")}
+                                                    << "Ungültiger Prozeduraufruf oder ungültiges Argument / CreatePic";
         QTest::newRow("terminal text ending before its text")
             << QList<DrawObject>{terminalPicture("1/32101")}
             << "Ungültiger Prozeduraufruf oder ungültiges Argument / CreatePic";

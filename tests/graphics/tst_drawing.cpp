@@ -68,9 +68,9 @@ private Q_SLOTS:
     void selectionOps()
     {
         Drawing d;
-        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {9, 9}});   // 0
-        d.addShape(ObjKindCode::Ellipse, {{20, 0}, {29, 9}});   // 1
-        d.addShape(ObjKindCode::Line, {{40, 0}, {49, 9}});      // 2
+        d.addShape(ObjKindCode::Rectangle, {{0, 0}, {9, 9}}); // 0
+        d.addShape(ObjKindCode::Ellipse, {{20, 0}, {29, 9}}); // 1
+        d.addShape(ObjKindCode::Line, {{40, 0}, {49, 9}});    // 2
         d.selectOnly(0);
         d.SelectionOp(SelectionOpCode::Group); // one object: no group
         QCOMPARE(kinds(d), QList<int>({2, 4, 1}));
@@ -166,8 +166,8 @@ private Q_SLOTS:
         Drawing d;
         d.addShape(ObjKindCode::Rectangle, {{0, 0}, {50, 50}});
         d.addShape(ObjKindCode::Line, {{0, 0}, {50, 50}});
-        QCOMPARE(d.hitTest(QPointF(25.5, 25.5), 1), 1);  // the line lies on top
-        QCOMPARE(d.hitTest(QPointF(40.5, 10.5), 1), 0);  // inside the rectangle only
+        QCOMPARE(d.hitTest(QPointF(25.5, 25.5), 1), 1); // the line lies on top
+        QCOMPARE(d.hitTest(QPointF(40.5, 10.5), 1), 0); // inside the rectangle only
         QCOMPARE(d.hitTest(QPointF(80, 80), 1), -1);
     }
 };

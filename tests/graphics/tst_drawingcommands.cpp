@@ -19,9 +19,9 @@ QByteArray e(const char* text) { return QByteArray(text).replace("~", "<ESC>"); 
 
 class ScriptedHost final : public DrawingCommandsHost {
 public:
-    QStringList asked;                 // "open|<title>|<filter>", "save|<title>|<filter>"
+    QStringList asked; // "open|<title>|<filter>", "save|<title>|<filter>"
     QStringList told;
-    QStringList calls;                 // everything else, in order
+    QStringList calls; // everything else, in order
     QList<DrawingSaveChoice> saveAnswers;
     QString openAnswer;
     QByteArray sequence = "<ESC>GP 0, 63;<ESC>GL 239, 0;";
@@ -174,9 +174,13 @@ private Q_SLOTS:
         QFETCH(bool, toBus);
         int handedOver = 0;
         BusHandover bus;
-        bus.active = [active] { return active; };
+        bus.active = [active] {
+            return active;
+        };
         if (withTransmission)
-            bus.Uebertragen = [&] { ++handedOver; };
+            bus.Uebertragen = [&] {
+                ++handedOver;
+            };
         m_commands->setBusHandover(bus);
         m_commands->send();
         QCOMPARE(handedOver, toBus ? 1 : 0);

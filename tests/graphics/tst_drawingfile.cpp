@@ -230,10 +230,7 @@ qsizetype firstCommentPayload(const QByteArray& wmf)
     return -1;
 }
 
-void put32(QByteArray& b, qsizetype at, quint32 v)
-{
-    qToLittleEndian(v, b.data() + at);
-}
+void put32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
 
 QString summary(const DrawObject& o)
 {
@@ -435,7 +432,8 @@ private Q_SLOTS:
 
     void savedFileLoadsAgain()
     {
-        const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 1, 2, 30, 40, FillSolid), picture(50, 0, gradient(5, 5))};
+        const QList<DrawObject> objects{box(ObjKindCode::Rectangle, 1, 2, 30, 40, FillSolid),
+                                        picture(50, 0, gradient(5, 5))};
         const QString path = m_dir->filePath(QStringLiteral("zeichnung.wmf"));
         QCOMPARE(SaveDrawingFile(path, {box(ObjKindCode::Ellipse, 0, 0, 3, 3)}, 240, 64), QString());
         QCOMPARE(SaveDrawingFile(path, objects, 240, 64), QString()); // replaces the first
@@ -459,8 +457,9 @@ private Q_SLOTS:
         f.write("Sehr geehrte Damen und Herren, dies ist keine Zeichnung.");
         f.close();
         const DrawingFileLoad r = LoadDrawingFile(path, 239, 63);
-        QCOMPARE(r.error, QStringLiteral("Die Datei 'brief.wmf' ist keine lesbare Zeichnung: "
-                                         "Die Datei ist kein Windows-Metafile."));
+        QCOMPARE(r.error,
+                 QStringLiteral("Die Datei 'brief.wmf' ist keine lesbare Zeichnung: "
+                                "Die Datei ist kein Windows-Metafile."));
         QVERIFY(r.objects.isEmpty());
     }
 
@@ -470,10 +469,11 @@ private Q_SLOTS:
     {
         QList<DrawObject> objects;
         for (int i = 0; i < 300; ++i) {
-            DrawObject o = box(i % 2 ? ObjKindCode::Rectangle : ObjKindCode::Ellipse, i % 200, i % 50, i % 200 + 9, i % 50 + 9,
-                               i % 3 == 0   ? FillSolid
-                               : i % 3 == 1 ? FillHatched
-                                            : FillNone);
+            DrawObject o =
+                box(i % 2 ? ObjKindCode::Rectangle : ObjKindCode::Ellipse, i % 200, i % 50, i % 200 + 9, i % 50 + 9,
+                    i % 3 == 0       ? FillSolid
+                        : i % 3 == 1 ? FillHatched
+                                     : FillNone);
             o.penColor = i % 5 ? ColourBlack : 0x0000FF;
             o.fillColor = i % 7 ? ColourBlack : 0x00FF00;
             objects << o
@@ -481,7 +481,9 @@ private Q_SLOTS:
                             i % 2 ? QStringLiteral("DejaVu Sans") : QString());
         }
         const QByteArray wmf = WriteDrawingWmf(objects, 240, 64);
-        auto u16 = [&](int at) { return qFromLittleEndian<quint16>(wmf.constData() + at); };
+        auto u16 = [&](int at) {
+            return qFromLittleEndian<quint16>(wmf.constData() + at);
+        };
         QCOMPARE(qFromLittleEndian<quint32>(wmf.constData()), 0x9AC6CDD7u);
         QCOMPARE(QList<int>({u16(6), u16(8), u16(10), u16(12), u16(14)}), QList<int>({0, 0, 240, 64, 96}));
         quint16 sum = 0;
@@ -700,10 +702,12 @@ private Q_SLOTS:
 
         QByteArray lyingModel = ours;
         put32(lyingModel, payload + 18, 5000000);
-        QTest::newRow("model longer than its chunks") << lyingModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
+        QTest::newRow("model longer than its chunks")
+            << lyingModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray shortModel = ours;
         put32(shortModel, payload + 18, 3);
-        QTest::newRow("model shorter than its chunks") << shortModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
+        QTest::newRow("model shorter than its chunks")
+            << shortModel << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         QByteArray manyChunks = ours;
         qToLittleEndian<quint16>(2, manyChunks.data() + payload + 16);
         QTest::newRow("chunk missing") << manyChunks << QString() << QList<int>{int(ObjKindCode::Rectangle)};
@@ -736,8 +740,10 @@ private Q_SLOTS:
             << WmfBuilder().build(0, 0) << prefix + "Das Bild hat keine Größe." << QList<int>();
         WmfBuilder rect;
         rect.record(0x041B, {30, 40, 10, 20});
-        QTest::newRow("0 x 0 frame around a rectangle") << rect.build(0, 0) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
-        QTest::newRow("100000 x 100000 frame") << rect.build(100000, 100000) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
+        QTest::newRow("0 x 0 frame around a rectangle")
+            << rect.build(0, 0) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
+        QTest::newRow("100000 x 100000 frame")
+            << rect.build(100000, 100000) << QString() << QList<int>{int(ObjKindCode::Rectangle)};
         WmfBuilder wideWindow;
         wideWindow.record(0x020C, {32767, 1}).record(0x041B, {30, 40, 10, 20});
         QTest::newRow("window of 1 x 32767 units")
@@ -762,8 +768,8 @@ private Q_SLOTS:
     void everyPrefixIsRefusedOrLoads()
     {
         const QByteArray wmf =
-            WriteDrawingWmf({box(ObjKindCode::Rectangle, 1, 1, 9, 9), text(3, 3, QStringLiteral("ä")), picture(5, 5, mono(4, 4)),
-                             lines(ObjKindCode::Polyline, {{0, 0}, {5, 5}, {9, 0}})},
+            WriteDrawingWmf({box(ObjKindCode::Rectangle, 1, 1, 9, 9), text(3, 3, QStringLiteral("ä")),
+                             picture(5, 5, mono(4, 4)), lines(ObjKindCode::Polyline, {{0, 0}, {5, 5}, {9, 0}})},
                             240, 64);
         for (qsizetype n = 0; n < wmf.size(); ++n) {
             const DrawingFileLoad r = ReadDrawingWmf(wmf.left(n), 239, 63);

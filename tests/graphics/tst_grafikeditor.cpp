@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTest::newRow("group two") << GrafikButton::Group << QList<int>{0, 1} << QList<int>{0, 1};
         QTest::newRow("group one does nothing") << GrafikButton::Group << QList<int>{1} << QList<int>{2, 4, 1};
         QTest::newRow("ungroup without a group") << GrafikButton::Ungroup << QList<int>{0} << QList<int>{2, 4, 1};
-        QTest::newRow("mirror, nothing selected") << GrafikButton::MirrorVertically << QList<int>{}
-                                                  << QList<int>{2, 4, 1};
+        QTest::newRow("mirror, nothing selected")
+            << GrafikButton::MirrorVertically << QList<int>{} << QList<int>{2, 4, 1};
     }
     void selectionButtons()
     {
@@ -309,7 +309,11 @@ private Q_SLOTS:
 
     void systemFontText()
     {
-        host().font = {.systemFont = true, .name = "DejaVu Sans", .sizeText = "8", .bold = true, .italic = false,
+        host().font = {.systemFont = true,
+                       .name = "DejaVu Sans",
+                       .sizeText = "8",
+                       .bold = true,
+                       .italic = false,
                        .underline = true};
         host().texts = {"Hallo"};
         QSignalSpy tools(&editor(), &GrafikEditor::toolSet);
@@ -412,16 +416,16 @@ private Q_SLOTS:
                              << "nur Ziffern von 0 bis 255 erlaubt" << QByteArray();
         QTest::newRow("-1") << small << QList<bool>{} << 30000LL << QStringList{"-1"} << QByteArray()
                             << "nur Ziffern von 0 bis 255 erlaubt" << QByteArray();
-        QTest::newRow("large, not confirmed") << large << QList<bool>{false} << 30000LL << QStringList{"1"}
-                                              << QByteArray() << QString() << QByteArray();
+        QTest::newRow("large, not confirmed")
+            << large << QList<bool>{false} << 30000LL << QStringList{"1"} << QByteArray() << QString() << QByteArray();
         QTest::newRow("large, no room") << large << QList<bool>{true} << 1269LL << QStringList{"1"} << QByteArray()
                                         << "nicht genügend Platz im EEprom" << QByteArray();
         QTest::newRow("large, room with the reserve")
             << large << QList<bool>{true} << 1270LL << QStringList{"1"} << QByteArray() << QString()
             << QByteArray("<ESC>EWB1,13,100,") + QByteArray(2600, '0') + ";";
-        QTest::newRow("terminal refuses") << small << QList<bool>{} << 30000LL << QStringList{"7"}
-                                          << QByteArray("EE/Flash") << "Fehler beim EEPROM"
-                                          << QByteArray("<ESC>EWB7,2,2,00000000;");
+        QTest::newRow("terminal refuses")
+            << small << QList<bool>{} << 30000LL << QStringList{"7"} << QByteArray("EE/Flash") << "Fehler beim EEPROM"
+            << QByteArray("<ESC>EWB7,2,2,00000000;");
         QTest::newRow("no answer") << small << QList<bool>{} << 30000LL << QStringList{"7"}
                                    << QByteArray("keine Reaktion") << "keine Reaktion / cmdSaveBMPinEEprom"
                                    << QByteArray("<ESC>EWB7,2,2,00000000;");
@@ -497,8 +501,12 @@ private Q_SLOTS:
         editor().canvasPressed();
         QCOMPARE(fonts.size(), 1);
         QCOMPARE(fonts.first().first().value<FontControlState>(),
-                 (FontControlState{.systemFont = true, .name = "DejaVu Serif", .sizeText = "12", .bold = false,
-                                   .italic = true, .underline = false}));
+                 (FontControlState{.systemFont = true,
+                                   .name = "DejaVu Serif",
+                                   .sizeText = "12",
+                                   .bold = false,
+                                   .italic = true,
+                                   .underline = false}));
         d().selectOnly(1);
         editor().canvasPressed();
         QCOMPARE(modes.size(), 1);

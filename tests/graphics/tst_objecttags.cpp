@@ -63,12 +63,12 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("digits"); // font, zoom x, zoom y
         QTest::addColumn<QList<bool>>("flags"); // bold, inverted, underlined
         QTest::addColumn<QString>("content");
-        QTest::newRow("font 3, zoom 2 by 1, inverted") << "1/321010Hallo" << true << QList<int>{3, 2, 1}
-                                                       << QList<bool>{false, true, false} << "Hallo";
+        QTest::newRow("font 3, zoom 2 by 1, inverted")
+            << "1/321010Hallo" << true << QList<int>{3, 2, 1} << QList<bool>{false, true, false} << "Hallo";
         QTest::newRow("bold and underlined, empty text")
             << "1/948101" << true << QList<int>{9, 4, 8} << QList<bool>{true, false, true} << "";
-        QTest::newRow("text with blanks and a slash") << "1/111000a / b" << true << QList<int>{1, 1, 1}
-                                                      << QList<bool>{false, false, false} << "a / b";
+        QTest::newRow("text with blanks and a slash")
+            << "1/111000a / b" << true << QList<int>{1, 1, 1} << QList<bool>{false, false, false} << "a / b";
         QTest::newRow("no digit reads as 0")
             << "1/x1y111Z" << true << QList<int>{0, 1, 0} << QList<bool>{true, true, true} << "Z";
         QTest::newRow("flags other than 1 are off")
@@ -95,11 +95,13 @@ private Q_SLOTS:
 
     void terminalTextText()
     {
-        const TerminalTextTag hallo{.font = 3, .zoomX = 2, .zoomY = 1, .inverted = true, .content = QStringLiteral("Hallo")};
+        const TerminalTextTag hallo{
+            .font = 3, .zoomX = 2, .zoomY = 1, .inverted = true, .content = QStringLiteral("Hallo")};
         QCOMPARE(hallo.text(), QStringLiteral("1/321010Hallo"));
         QCOMPARE(hallo.attributes(), 4);
         QCOMPARE(TerminalTextTag::parse(hallo.text()), hallo);
-        const TerminalTextTag all{.font = 12, .zoomX = -1, .zoomY = 8, .bold = true, .inverted = true, .underlined = true, .content = {}};
+        const TerminalTextTag all{
+            .font = 12, .zoomX = -1, .zoomY = 8, .bold = true, .inverted = true, .underlined = true, .content = {}};
         QCOMPARE(all.text(), QStringLiteral("1/908111")); // one digit each, the text at position 9
         QCOMPARE(all.attributes(), 7);
     }

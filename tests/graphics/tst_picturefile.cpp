@@ -37,11 +37,11 @@ QByteArray bmpHeader(qint32 w, qint32 h)
 WmfBuilder shapes()
 {
     WmfBuilder w;
-    w.record(0x020B, {0, 0})                 // window origin y, x
-        .record(0x020C, {60, 100})           // window extent y, x
-        .record(0x02FC, {0, 0, 0, 0})        // black solid brush
+    w.record(0x020B, {0, 0})          // window origin y, x
+        .record(0x020C, {60, 100})    // window extent y, x
+        .record(0x02FC, {0, 0, 0, 0}) // black solid brush
         .record(0x012D, {0})
-        .record(0x041B, {30, 40, 10, 20});   // rectangle bottom, right, top, left
+        .record(0x041B, {30, 40, 10, 20}); // rectangle bottom, right, top, left
     return w;
 }
 } // namespace
@@ -91,11 +91,10 @@ private Q_SLOTS:
         QTest::newRow("20000 x 20000 bitmap") << "riesig.bmp" << bmpHeader(20000, 20000)
                                               << "Das Bild ist zu groß (20000 x 20000 Pixel, höchstens 4096 x 4096).";
         const QByteArray wmf = shapes().build();
-        QTest::newRow("truncated metafile") << "kurz.wmf" << wmf.left(wmf.size() - 12)
-                                            << "Metafile ist unvollständig.";
+        QTest::newRow("truncated metafile") << "kurz.wmf" << wmf.left(wmf.size() - 12) << "Metafile ist unvollständig.";
         QTest::newRow("metafile header only") << "kopf.wmf" << wmf.left(30) << "Metafile ist unvollständig.";
-        QTest::newRow("metafile with a wrong header") << "falsch.wmf" << QByteArray(40, 'x')
-                                                      << "Die Datei ist kein Windows-Metafile.";
+        QTest::newRow("metafile with a wrong header")
+            << "falsch.wmf" << QByteArray(40, 'x') << "Die Datei ist kein Windows-Metafile.";
     }
     void refusals()
     {
@@ -133,10 +132,12 @@ private Q_SLOTS:
     void metafileRecords()
     {
         WmfBuilder w;
-        w.record(0x0214, {5, 5}).record(0x0213, {55, 95})        // move, line
-            .record(0x0325, {3, 0, 0, 50, 30, 99, 0})             // polyline
-            .record(0x001E, {}).record(0x0127, {0xFFFF})          // save, restore
-            .record(0x0626, {15, 6}, QByteArray("VARNU1"));        // comment
+        w.record(0x0214, {5, 5})
+            .record(0x0213, {55, 95})                 // move, line
+            .record(0x0325, {3, 0, 0, 50, 30, 99, 0}) // polyline
+            .record(0x001E, {})
+            .record(0x0127, {0xFFFF})                       // save, restore
+            .record(0x0626, {15, 6}, QByteArray("VARNU1")); // comment
         const WmfResult r = ReadWmf(w.build());
         QVERIFY(r.picture);
         QCOMPARE(r.picture->shapes.size(), 2);

@@ -115,7 +115,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("ansi");
         QTest::addColumn<QString>("lacking"); // empty: encodable
-        QTest::newRow("umlauts and euro") << "Grüße 5€" << QByteArray("Gr\xfc\xdf" "e 5\x80") << QString();
+        QTest::newRow("umlauts and euro") << "Grüße 5€"
+                                          << QByteArray("Gr\xfc\xdf"
+                                                        "e 5\x80")
+                                          << QString();
         QTest::newRow("question mark is a character") << "?" << QByteArray("?") << QString();
         QTest::newRow("Greek") << "1 Ω" << QByteArray() << "Ω";
         QTest::newRow("outside the basic plane, after a good one") << "é😀x" << QByteArray() << "😀";
@@ -131,7 +134,8 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(!e.ansi);
-        QCOMPARE(e.error, QStringLiteral("Das Zeichen '%1' gibt es in den Schriften des Terminals nicht.").arg(lacking));
+        QCOMPARE(e.error,
+                 QStringLiteral("Das Zeichen '%1' gibt es in den Schriften des Terminals nicht.").arg(lacking));
     }
 
     void zoomSteps_data()

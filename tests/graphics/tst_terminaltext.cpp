@@ -81,7 +81,9 @@ class tst_terminaltext : public QObject {
     GrafikEditor& editor() { return *m_editor; }
     const DrawObject& only()
     {
-        [&] { QCOMPARE(d().objects().size(), 1); }();
+        [&] {
+            QCOMPARE(d().objects().size(), 1);
+        }();
         return d().objects().first();
     }
     // "AB" in font 1 (8 x 10 cells) at zoom 2 x 3 from (10, 5): 32 x 30, the undo history empty.
@@ -132,18 +134,17 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QString>("tag");
         QTest::addColumn<DrawModeCode>("mode");
-        QTest::newRow("font 1, zoom 2 x 3") << terminal(1, 2, 3) << false
-                                            << QSize(2 * 8 * 2, 10 * 3) << "1/123000AB" << DrawModeCode::Normal;
-        QTest::newRow("font 4 has no zoom") << terminal(4, 3, 5) << false
-                                            << QSize(2 * 4, 6) << "1/411000AB" << DrawModeCode::Normal;
-        QTest::newRow("font 9 has no zoom") << terminal(9, 2, 2) << false
-                                            << QSize(2 * 16, 32) << "1/911000AB" << DrawModeCode::Normal;
+        QTest::newRow("font 1, zoom 2 x 3")
+            << terminal(1, 2, 3) << false << QSize(2 * 8 * 2, 10 * 3) << "1/123000AB" << DrawModeCode::Normal;
+        QTest::newRow("font 4 has no zoom")
+            << terminal(4, 3, 5) << false << QSize(2 * 4, 6) << "1/411000AB" << DrawModeCode::Normal;
+        QTest::newRow("font 9 has no zoom")
+            << terminal(9, 2, 2) << false << QSize(2 * 16, 32) << "1/911000AB" << DrawModeCode::Normal;
         QTest::newRow("inverted in the tag: the preview too")
-            << terminal(0, 1, 1, true, true, true) << false
-            << QSize(16, 8) << "1/011111AB" << DrawModeCode::InvertedPreview;
+            << terminal(0, 1, 1, true, true, true) << false << QSize(16, 8) << "1/011111AB"
+            << DrawModeCode::InvertedPreview;
         QTest::newRow("an older inverted choice does not invert the preview")
-            << terminal(0) << true << QSize(16, 8) << "1/011000AB"
-            << DrawModeCode::Normal;
+            << terminal(0) << true << QSize(16, 8) << "1/011000AB" << DrawModeCode::Normal;
     }
     void create()
     {
@@ -171,11 +172,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("font");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("told");
-        QTest::newRow("glyph file missing") << 3 << "AB" << "Die Schriftdatei 'Font3.BMP' fehlt oder ist beschädigt.";
-        QTest::newRow("glyph file broken") << 2 << "AB" << "Die Schriftdatei 'Font2.BMP' fehlt oder ist beschädigt.";
-        QTest::newRow("character the fonts lack")
-            << 1 << "AΩB" << "Das Zeichen 'Ω' gibt es in den Schriften des Terminals nicht.";
-        QTest::newRow("empty text, silently") << 1 << "" << "";
+        QTest::newRow("glyph file missing") << 3 << "AB"
+                                            << "Die Schriftdatei 'Font3.BMP' fehlt oder ist beschädigt.";
+        QTest::newRow("glyph file broken") << 2 << "AB"
+                                           << "Die Schriftdatei 'Font2.BMP' fehlt oder ist beschädigt.";
+        QTest::newRow("character the fonts lack") << 1 << "AΩB"
+                                                  << "Das Zeichen 'Ω' gibt es in den Schriften des Terminals nicht.";
+        QTest::newRow("empty text, silently") << 1 << ""
+                                              << "";
     }
     void failures()
     {
@@ -199,19 +203,23 @@ private Q_SLOTS:
         QTest::newRow("Unterstrichen") << Action([](GrafikEditor& e, FontHost& h) {
             h.font.underline = true;
             e.fontButtonClicked(FontButton::Unterstrichen);
-        }) << QSize(32, 30) << "1/123001AB" << DrawModeCode::Normal << true;
+        }) << QSize(32, 30) << "1/123001AB"
+                                       << DrawModeCode::Normal << true;
         QTest::newRow("Invertiert") << Action([](GrafikEditor& e, FontHost& h) {
             h.font.inverted = true;
             e.fontButtonClicked(FontButton::Invertiert);
-        }) << QSize(32, 30) << "1/123010AB" << DrawModeCode::InvertedPreview << false;
+        }) << QSize(32, 30) << "1/123010AB"
+                                    << DrawModeCode::InvertedPreview << false;
         QTest::newRow("another font") << Action([](GrafikEditor& e, FontHost& h) {
             h.font.terminalFont = 0;
             e.terminalFontChosen();
-        }) << QSize(2 * 8 * 2, 8 * 3) << "1/023000AB" << DrawModeCode::Normal << false;
+        }) << QSize(2 * 8 * 2, 8 * 3) << "1/023000AB"
+                                      << DrawModeCode::Normal << false;
         QTest::newRow("the digit font drops the zoom") << Action([](GrafikEditor& e, FontHost& h) {
             h.font.terminalFont = 4;
             e.terminalFontChosen();
-        }) << QSize(8, 6) << "1/411000AB" << DrawModeCode::Normal << false;
+        }) << QSize(8, 6) << "1/411000AB" << DrawModeCode::Normal
+                                                       << false;
     }
     void rerender()
     {

@@ -18,12 +18,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("german");
         QTest::addColumn<QString>("english");
-        QTest::newRow("menu") << "Datei" << "File";
+        QTest::newRow("menu") << "Datei"
+                              << "File";
         QTest::newRow("umlauts") << QString::fromUtf8("Über...") << "About...";
-        QTest::newRow("blanks kept") << " Makro " << " Macro ";
-        QTest::newRow("blanks around a known text") << "  Datei " << "  File ";
-        QTest::newRow("failure with tag") << "Fehler beim EEPROM / cmdSetMakro" << "EEPROM error / cmdSetMakro";
-        QTest::newRow("transport text with tag") << "keine Reaktion / cmdSetATTab" << "no reaction / cmdSetATTab";
+        QTest::newRow("blanks kept") << " Makro "
+                                     << " Macro ";
+        QTest::newRow("blanks around a known text") << "  Datei "
+                                                    << "  File ";
+        QTest::newRow("failure with tag") << "Fehler beim EEPROM / cmdSetMakro"
+                                          << "EEPROM error / cmdSetMakro";
+        QTest::newRow("transport text with tag") << "keine Reaktion / cmdSetATTab"
+                                                 << "no reaction / cmdSetATTab";
         QTest::newRow("lines of a composed message")
             << QString::fromUtf8("Die Verbindung zum Terminal ist unterbrochen: Das Gerät /dev/ttyUSB0 ist nicht mehr "
                                  "vorhanden (abgesteckt?).\nDie laufende Aktion wurde abgebrochen.")
@@ -31,16 +36,18 @@ private Q_SLOTS:
                "The running action was stopped.";
         QTest::newRow("carry-over gap") << QString::fromUtf8("Tabelle „Makro“: 0 von 8 Datensätzen übernommen")
                                         << QString::fromUtf8("Table “Makro”: 0 of 8 records carried over");
-        QTest::newRow("pattern") << "Tabelle Makro: disk I/O error" << "Table Makro: disk I/O error";
+        QTest::newRow("pattern") << "Tabelle Makro: disk I/O error"
+                                 << "Table Makro: disk I/O error";
         QTest::newRow("pattern, German argument")
             << QString::fromUtf8("Die Terminals konnten nicht gespeichert werden: Der Datensatz ist gelöscht.")
             << "The terminals could not be saved: The record has been deleted.";
-        QTest::newRow("pattern, quoted name kept") << QString::fromUtf8("Makro 'Löschen' löschen ?")
-                                                   << QString::fromUtf8("Delete macro 'Löschen' ?");
+        QTest::newRow("pattern, quoted name kept")
+            << QString::fromUtf8("Makro 'Löschen' löschen ?") << QString::fromUtf8("Delete macro 'Löschen' ?");
         QTest::newRow("pattern, arguments reordered")
             << QString::fromUtf8("Das Bild ist zu groß (700 x 500 Pixel, höchstens 640 x 640).")
             << "The picture is too large (700 x 500 pixels, at most 640 x 640).";
-        QTest::newRow("lines") << "Schnittstelle belegt\nkeine Reaktion" << "Port in use\nno reaction";
+        QTest::newRow("lines") << "Schnittstelle belegt\nkeine Reaktion"
+                               << "Port in use\nno reaction";
         QTest::newRow("line break with CR")
             << QString::fromUtf8("Übertragung erfolgreich. Update wird durchgeführt.\n\rBitte warten Sie bis das "
                                  "ZEBU neu gestartet ist.")
@@ -78,16 +85,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<Language>("expected");
-        QTest::newRow("none, en_US") << "" << "en_US" << Language::English;
-        QTest::newRow("none, en_GB") << "" << "en_GB" << Language::English;
-        QTest::newRow("none, de_DE") << "" << "de_DE" << Language::German;
-        QTest::newRow("none, de_AT") << "" << "de_AT" << Language::German;
-        QTest::newRow("none, fr_FR") << "" << "fr_FR" << Language::German;
-        QTest::newRow("none, C") << "" << "C" << Language::German;
-        QTest::newRow("unknown value, en_US") << "xx" << "en_US" << Language::English;
-        QTest::newRow("de, en_US") << "de" << "en_US" << Language::German;
-        QTest::newRow("en, C") << "en" << "C" << Language::English;
-        QTest::newRow("EN with blanks, de_DE") << " EN " << "de_DE" << Language::English;
+        QTest::newRow("none, en_US") << ""
+                                     << "en_US" << Language::English;
+        QTest::newRow("none, en_GB") << ""
+                                     << "en_GB" << Language::English;
+        QTest::newRow("none, de_DE") << ""
+                                     << "de_DE" << Language::German;
+        QTest::newRow("none, de_AT") << ""
+                                     << "de_AT" << Language::German;
+        QTest::newRow("none, fr_FR") << ""
+                                     << "fr_FR" << Language::German;
+        QTest::newRow("none, C") << ""
+                                 << "C" << Language::German;
+        QTest::newRow("unknown value, en_US") << "xx"
+                                              << "en_US" << Language::English;
+        QTest::newRow("de, en_US") << "de"
+                                   << "en_US" << Language::German;
+        QTest::newRow("en, C") << "en"
+                               << "C" << Language::English;
+        QTest::newRow("EN with blanks, de_DE") << " EN "
+                                               << "de_DE" << Language::English;
     }
     void chooseLanguage()
     {

@@ -18,18 +18,16 @@ private Q_SLOTS:
         QTest::addColumn<Paare>("paare");
         QTest::addColumn<QByteArray>("command"); // table 2
         QTest::newRow("a->b, c->d; b maps to itself")
-            << Tasten{{'a', 'b'}, {'c', 'd'}} << Paare{{97, 98}, {99, 100}}
-            << QByteArray("<ESC>EWK2,61,62,62,64;");
-        QTest::newRow("a->x replaces a->b") << Tasten{{'a', 'b'}, {'c', 'd'}, {'a', 'x'}}
-                                           << Paare{{97, 120}, {99, 100}} << QByteArray("<ESC>EWK2,61,78,62,64;");
-        QTest::newRow("ordered by old code") << Tasten{{'z', 'Z'}, {'0', '1'}}
-                                            << Paare{{122, 90}, {48, 49}}
-                                            << QByteArray("<ESC>EWK2,30,31" + [] {
-                                                   QByteArray mid;
-                                                   for (int c = 49; c < 122; ++c)
-                                                       mid += ',' + QByteArray::number(c, 16).toUpper();
-                                                   return mid;
-                                               }() + ",5A;");
+            << Tasten{{'a', 'b'}, {'c', 'd'}} << Paare{{97, 98}, {99, 100}} << QByteArray("<ESC>EWK2,61,62,62,64;");
+        QTest::newRow("a->x replaces a->b") << Tasten{{'a', 'b'}, {'c', 'd'}, {'a', 'x'}} << Paare{{97, 120}, {99, 100}}
+                                            << QByteArray("<ESC>EWK2,61,78,62,64;");
+        QTest::newRow("ordered by old code")
+            << Tasten{{'z', 'Z'}, {'0', '1'}} << Paare{{122, 90}, {48, 49}} << QByteArray("<ESC>EWK2,30,31" + [] {
+                   QByteArray mid;
+                   for (int c = 49; c < 122; ++c)
+                       mid += ',' + QByteArray::number(c, 16).toUpper();
+                   return mid;
+               }() + ",5A;");
         QTest::newRow("codes below 16 without leading zero")
             << Tasten{{9, 13}} << Paare{{9, 13}} << QByteArray("<ESC>EWK2,9,D;");
         QTest::newRow("nothing learnt") << Tasten{} << Paare{} << QByteArray();
@@ -62,8 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failed");
         QTest::newRow("start 61, values 62,62,64: a->b and c->d, not b->b")
             << QByteArray("<ESC>EWK2,61,62,62,64;") << Paare{{97, 98}, {99, 100}} << false;
-        QTest::newRow("as the terminal reports it") << QByteArray("EWK2,61,62,62,64") << Paare{{97, 98}, {99, 100}}
-                                                    << false;
+        QTest::newRow("as the terminal reports it")
+            << QByteArray("EWK2,61,62,62,64") << Paare{{97, 98}, {99, 100}} << false;
         QTest::newRow("start only") << QByteArray("<ESC>EWK2,61;") << Paare{} << false;
         QTest::newRow("not hexadecimal: what was read stays")
             << QByteArray("<ESC>EWK2,61,62,XY,64;") << Paare{{97, 98}} << true;

@@ -30,8 +30,8 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << true << "" << QByteArray("FF");
         QTest::newRow("one character") << "A" << true << "A" << QByteArray("41");
         QTest::newRow("hash alone is a character") << "#" << true << "#" << QByteArray("23");
-        QTest::newRow("umlaut by its 8-bit code") << QString::fromUtf8("ä") << true << QString::fromUtf8("ä")
-                                                  << QByteArray("E4");
+        QTest::newRow("umlaut by its 8-bit code")
+            << QString::fromUtf8("ä") << true << QString::fromUtf8("ä") << QByteArray("E4");
         QTest::newRow("#13") << "#13" << true << "#13" << QByteArray("D");
         QTest::newRow("#255") << "#255" << true << "#255" << QByteArray("FF");
         QTest::newRow("&0D") << "&0D" << true << "&0D" << QByteArray("0D");
@@ -94,9 +94,8 @@ private Q_SLOTS:
         QTest::newRow("rows 2 and 3, row 2 all A")
             << lines({2, 3}) << a
             << QByteArray("<ESC>EWK4,90" + QByteArray(",41").repeated(8) + QByteArray(",FF").repeated(8) + ";");
-        QTest::newRow("notations")
-            << lines({2}) << QStringList{"#13", "&0D", "", "a", "#255", "&FF", "#0", "&7F"}
-            << QByteArray("<ESC>EWK4,90,D,0D,FF,61,FF,FF,0,7F;");
+        QTest::newRow("notations") << lines({2}) << QStringList{"#13", "&0D", "", "a", "#255", "&FF", "#0", "&7F"}
+                                   << QByteArray("<ESC>EWK4,90,D,0D,FF,61,FF,FF,0,7F;");
         QTest::newRow("rows 1 and 4: rows between go too")
             << lines({1, 4}) << a
             << QByteArray("<ESC>EWK4,88" + QByteArray(",FF").repeated(8) + QByteArray(",41").repeated(8)
@@ -166,13 +165,12 @@ private Q_SLOTS:
                                       << QStringList{"A", "#13", "#200", "", " ", "A", "A", "A"} << false;
         QTest::newRow("as the terminal reports it, no semicolon")
             << QByteArray("EWK4,90,41,41,41,41,41,41,41,41") << lines({2}) << QStringList(8, "A") << false;
-        QTest::newRow("truncated: what was read stays")
-            << QByteArray("<ESC>EWK4,90,41,42,43") << lines({2}) << QStringList{"A", "B", "C", "", "", "", "", ""}
-            << true;
+        QTest::newRow("truncated: what was read stays") << QByteArray("<ESC>EWK4,90,41,42,43") << lines({2})
+                                                        << QStringList{"A", "B", "C", "", "", "", "", ""} << true;
         QTest::newRow("not hexadecimal") << QByteArray("<ESC>EWK4,90,41,4G,43,41,41,41,41,41;") << lines({2})
                                          << QStringList{"A", "", "", "", "", "", "", ""} << true;
-        QTest::newRow("value above FF") << QByteArray("<ESC>EWK4,90,141,41,41,41,41,41,41,41;") << lines({2})
-                                        << empty << true;
+        QTest::newRow("value above FF") << QByteArray("<ESC>EWK4,90,141,41,41,41,41,41,41,41;") << lines({2}) << empty
+                                        << true;
         QTest::newRow("leading zero, as a field &0FF is stored")
             << QByteArray("<ESC>EWK4,90,041,0FF,41,41,41,41,41,41;") << lines({2})
             << QStringList{"A", "", "A", "A", "A", "A", "A", "A"} << false;
@@ -199,10 +197,11 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("command");
         QTest::newRow("rows 0, 1, columns 0..3")
             << lines({0, 1}) << lines({0, 1, 2, 3}) << QByteArray("<ESC>MS4,2;<ESC>MC2,10,35,240,63,5;<ESC>ME");
-        QTest::newRow("no column reports one") << lines({0, 1}) << Lines{}
-                                               << QByteArray("<ESC>MS1,2;<ESC>MC2,10,35,255,63,5;<ESC>ME");
+        QTest::newRow("no column reports one")
+            << lines({0, 1}) << Lines{} << QByteArray("<ESC>MS1,2;<ESC>MC2,10,35,255,63,5;<ESC>ME");
         QTest::newRow("all") << all() << all() << QByteArray("<ESC>MS8,8;<ESC>MC2,10,35,0,0,5;<ESC>ME");
-        QTest::newRow("last chosen counts") << lines({5}) << lines({2}) << QByteArray("<ESC>MS3,6;<ESC>MC2,10,35,251,251,5;<ESC>ME");
+        QTest::newRow("last chosen counts")
+            << lines({5}) << lines({2}) << QByteArray("<ESC>MS3,6;<ESC>MC2,10,35,251,251,5;<ESC>ME");
     }
     void scanningConfiguration()
     {
@@ -221,8 +220,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("klartext");
         QTest::newRow("raw 147: field 25 &93") << QByteArray("\x93") << 25 << "&93" << false << QString();
         QTest::newRow("raw 128: field 0") << QByteArray("\x80") << 0 << "&80" << false << QString();
-        QTest::newRow("raw row 7 column 7") << QByteArray(1, char(128 + 16 * 7 + 7)) << 63 << "&F7" << false
-                                            << QString();
+        QTest::newRow("raw row 7 column 7")
+            << QByteArray(1, char(128 + 16 * 7 + 7)) << 63 << "&F7" << false << QString();
         QTest::newRow("recoded B: first field with B") << QByteArray("B") << 10 << QString() << false << "B";
         QTest::newRow("recoded, no field: keeps the last") << QByteArray("Z") << 7 << QString() << false << "Z";
         QTest::newRow("control code: label set") << QByteArray("\r") << 7 << QString() << true << "&D";
@@ -252,15 +251,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("table");
         QTest::addColumn<QByteArray>("number");
         const QByteArray t = "EWK4,90" + QByteArray(",41").repeated(16);
-        QTest::newRow("table of rows 2 and 3") << QByteArray("MS8,8 MC2,10,35,0,0,5 ME EMK4 " + t) << lines({2, 3})
-                                               << all() << t << QByteArray("4");
-        QTest::newRow("unused inputs and outputs")
-            << QByteArray("MS8,8 MC2,10,35,240,223,5 ME EMK4 " + t) << lines({2}) << lines({0, 1, 2, 3}) << t
-            << QByteArray("4");
+        QTest::newRow("table of rows 2 and 3")
+            << QByteArray("MS8,8 MC2,10,35,0,0,5 ME EMK4 " + t) << lines({2, 3}) << all() << t << QByteArray("4");
+        QTest::newRow("unused inputs and outputs") << QByteArray("MS8,8 MC2,10,35,240,223,5 ME EMK4 " + t) << lines({2})
+                                                   << lines({0, 1, 2, 3}) << t << QByteArray("4");
         QTest::newRow("no table") << QByteArray("MS8,8 MC2,10,35,0,0,5 MD EMK-") << Lines{} << all() << QByteArray()
                                   << QByteArray();
-        QTest::newRow("start out of range") << QByteArray("MS8,8 EMK1 EWK1,20,41") << Lines{} << all()
-                                            << QByteArray("EWK1,20,41") << QByteArray("1");
+        QTest::newRow("start out of range")
+            << QByteArray("MS8,8 EMK1 EWK1,20,41") << Lines{} << all() << QByteArray("EWK1,20,41") << QByteArray("1");
     }
     void stateReport()
     {

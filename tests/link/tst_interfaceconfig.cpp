@@ -18,7 +18,10 @@ class tst_interfaceconfig : public QObject {
         return sel;
     }
     static int entry(int box, const QString& text) { return int(Spec(box).entries.indexOf(text)); }
-    static QByteArray cmd(const Built& b) { return std::holds_alternative<QByteArray>(b) ? std::get<QByteArray>(b) : QByteArray("refused"); }
+    static QByteArray cmd(const Built& b)
+    {
+        return std::holds_alternative<QByteArray>(b) ? std::get<QByteArray>(b) : QByteArray("refused");
+    }
 
 private Q_SLOTS:
     void commands_data()
@@ -31,8 +34,8 @@ private Q_SLOTS:
         QTest::newRow("defaults !b") << QList<int>{} << 2 << QByteArray("<ESC>!b9600,0,8,1,0;");
         QTest::newRow("defaults 2I") << QList<int>{} << 4 << QByteArray("<ESC>2I0;");
         QTest::newRow("second: 9600 Odd 7 2 RTS")
-            << QList<int>{6, entry(6, "9600"), 7, entry(7, "Odd"), 8, entry(8, "7"), 9, entry(9, "2"), 10,
-                          entry(10, "RTS / CTS")}
+            << QList<int>{6, entry(6, "9600"), 7,  entry(7, "Odd"),       8, entry(8, "7"),
+                          9, entry(9, "2"),    10, entry(10, "RTS / CTS")}
             << 2 << QByteArray("<ESC>!b9600,2,7,2,1;");
         QTest::newRow("second: 2 k") << QList<int>{11, entry(11, "2 k")} << 3 << QByteArray("<ESC>!s2048;");
         QTest::newRow("second: empfangen") << QList<int>{12, entry(12, "empfangen")} << 4 << QByteArray("<ESC>2I1;");

@@ -92,8 +92,8 @@ private Q_SLOTS:
 
     void missingHintNamesThePath()
     {
-        QVERIFY(PortDiagnosis::missingHint("/dev/ttyUSB9").startsWith(
-            QString::fromUtf8("Das Gerät /dev/ttyUSB9 ist nicht vorhanden")));
+        QVERIFY(PortDiagnosis::missingHint("/dev/ttyUSB9")
+                    .startsWith(QString::fromUtf8("Das Gerät /dev/ttyUSB9 ist nicht vorhanden")));
     }
 };
 

@@ -16,17 +16,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("port");
         QTest::addColumn<QString>("settings");
         QTest::addColumn<int>("handshaking");
-        QTest::newRow("standard") << Texts{"Com 1", "19200", "None", "8", "1", "XOn / XOff"} << 1
-                                  << "19200,N,8,1" << 1;
-        QTest::newRow("Com 3 even 7 2 RTS") << Texts{"Com 3", "19200", "Even", "7", "2", "RTS / CTS"} << 3
-                                            << "19200,E,7,2" << 2;
-        QTest::newRow("(keine) is 7") << Texts{"(keine)", "9600", "Space", "8", "1", "XOn / XOff"} << 7
-                                      << "9600,S,8,1" << 1;
+        QTest::newRow("standard") << Texts{"Com 1", "19200", "None", "8", "1", "XOn / XOff"} << 1 << "19200,N,8,1" << 1;
+        QTest::newRow("Com 3 even 7 2 RTS")
+            << Texts{"Com 3", "19200", "Even", "7", "2", "RTS / CTS"} << 3 << "19200,E,7,2" << 2;
+        QTest::newRow("(keine) is 7") << Texts{"(keine)", "9600", "Space", "8", "1", "XOn / XOff"} << 7 << "9600,S,8,1"
+                                      << 1;
         QTest::newRow("trailing blanks") << Texts{"Com 6  ", "9600  ", "Odd ", "8 ", "2 ", "RTS / CTS  "} << 6
                                          << "9600,O,8,2" << 2;
         QTest::newRow("nothing selected") << Texts{"", "", "", "", "", ""} << 0 << ",,," << 0;
-        QTest::newRow("unknown entries") << Texts{"COM 1", "1200", "none", "8", "1", "Xon"} << 0
-                                         << "1200,n,8,1" << 0;
+        QTest::newRow("unknown entries") << Texts{"COM 1", "1200", "none", "8", "1", "Xon"} << 0 << "1200,n,8,1" << 0;
     }
     void derive()
     {

@@ -123,7 +123,9 @@ private Q_SLOTS:
         QByteArray cmd("<ESC>EWC");
         QCOMPARE(Main::SendCommand(cmd, false, true), failed);
         QCOMPARE(cmd, text);
-        QCOMPARE(port->written(), QByteArray("\x1b" "EWC"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b"
+                            "EWC"));
         QCOMPARE(port->RThreshold(), 1);
         QCOMPARE(port->InputLen(), 1);
     }
@@ -410,7 +412,9 @@ private Q_SLOTS:
         QCOMPARE(Link::instance().com1(), nullptr);
         QByteArray cmd("<ESC>EWC");
         QVERIFY(Main::SendCommand(cmd, false, true));
-        QCOMPARE(cmd, QByteArray("Schnittstelle nicht ge\xf6" "ffnet")); // as ANSI text
+        QCOMPARE(cmd,
+                 QByteArray("Schnittstelle nicht ge\xf6"
+                            "ffnet")); // as ANSI text
         QByteArray query("?V");
         QCOMPARE(Main::Getpara(query), QByteArray("TimeOut"));
         QVERIFY(bLinkFehler);

@@ -10,7 +10,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("wire");
-        QTest::newRow("two commands") << QByteArray("<ESC>R<ESC>C0;") << QByteArray("\x1bR\x1b" "C0;");
+        QTest::newRow("two commands") << QByteArray("<ESC>R<ESC>C0;")
+                                      << QByteArray("\x1bR\x1b"
+                                                    "C0;");
         QTest::newRow("lower case stays") << QByteArray("<esc>R<Esc>R") << QByteArray("<esc>R<Esc>R");
         QTest::newRow("empty") << QByteArray() << QByteArray();
         QTest::newRow("back to back") << QByteArray("<ESC><ESC>") << QByteArray("\x1b\x1b");

@@ -82,7 +82,9 @@ private Q_SLOTS:
 
     void umlautsGoOutInTheAnsiCodePage()
     {
-        QCOMPARE(schreibBefehl(1, QString::fromUtf8("Grüße €")), QByteArray("<ESC>EWM1,Gr\xfc\xdf" "e \x80\x03"));
+        QCOMPARE(schreibBefehl(1, QString::fromUtf8("Grüße €")),
+                 QByteArray("<ESC>EWM1,Gr\xfc\xdf"
+                            "e \x80\x03"));
         QCOMPARE(dekodiereEintrag(reply({"FC", "DF", "03"}), 3), QString::fromUtf8("üß"));
     }
 
@@ -127,7 +129,9 @@ private Q_SLOTS:
         QTest::newRow("short reply") << QByteArray("abc") << 3 << "";
         QTest::newRow("odd tail") << reply({"41", "42"}) + "xyz" << 1 << QString::fromLatin1("AB\0", 3);
         QTest::newRow("not hex gives 0") << reply({"G1", "41"}) << 1 << QString::fromLatin1("\0A", 2);
-        QTest::newRow("one hex digit") << reply({"4G", "41"}) << 1 << QString("\x04" "A");
+        QTest::newRow("one hex digit") << reply({"4G", "41"}) << 1
+                                       << QString("\x04"
+                                                  "A");
     }
     void decode()
     {

@@ -15,11 +15,11 @@ namespace {
 // Plays the macro page: scripted answers, the messages it was told, the refresh after a save.
 struct ScriptHost : SaveMakroHost {
     Recordset* view = nullptr;
-    QStringList names;          // answers to the name prompt, in order
-    QList<bool> overwrite;      // answers to the overwrite question
-    QStringList prompts;        // proposals the prompt showed
+    QStringList names;     // answers to the name prompt, in order
+    QList<bool> overwrite; // answers to the overwrite question
+    QStringList prompts;   // proposals the prompt showed
     QStringList told;
-    QStringList asked;          // overwrite questions
+    QStringList asked; // overwrite questions
     int added = 0;
     int saved = 0;
 
@@ -59,7 +59,8 @@ QStringList table()
     QStringList rows;
     while (q.next())
         rows.append(QStringLiteral("%1|%2|%3|%4")
-                        .arg(q.value(0).toString(), q.value(1).isNull() ? QStringLiteral("NULL") : q.value(1).toString(),
+                        .arg(q.value(0).toString(),
+                             q.value(1).isNull() ? QStringLiteral("NULL") : q.value(1).toString(),
                              q.value(2).toString(), q.value(3).toString()));
     return rows;
 }
@@ -95,7 +96,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("row"); // B afterwards
         QTest::newRow("rename") << "B2" << QVariant() << QString() << "B2|Makro|2|b";
         QTest::newRow("number below 0") << QString() << QVariant(-7LL) << QString() << "B|Makro|-1|b";
-        QTest::newRow("all three") << "C" << QVariant(9LL) << "neu" << "C|Makro|9|neu";
+        QTest::newRow("all three") << "C" << QVariant(9LL) << "neu"
+                                   << "C|Makro|9|neu";
     }
     void editsOfTheCurrentRecord()
     {
@@ -139,7 +141,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("overwrite");
         QTest::addColumn<QStringList>("expected"); // the table afterwards; B was current before
         QTest::addColumn<QStringList>("told");
-        QTest::addColumn<QString>("current");      // name of the current record afterwards
+        QTest::addColumn<QString>("current"); // name of the current record afterwards
 
         const QStringList untouched = {"A|Makro|1|a", "B|Makro|2|b", "M|MatrixTab|3|m", "O'Brien's Test|Makro|-1|q"};
         auto with = [&](int i, const QString& row) {
@@ -147,48 +149,60 @@ private Q_SLOTS:
             t[i] = row;
             return t;
         };
-        auto plus = [&](const QString& row) { return untouched + QStringList{row}; };
+        auto plus = [&](const QString& row) {
+            return untouched + QStringList{row};
+        };
 
         QTest::newRow("found, without question: replaced, current one unchanged")
-            << 0 << "A" << "Makro" << 4 << false << true << QStringList() << QList<bool>()
-            << with(0, "A|Makro|4|neu") << QStringList() << "A";
+            << 0 << "A"
+            << "Makro" << 4 << false << true << QStringList() << QList<bool>() << with(0, "A|Makro|4|neu")
+            << QStringList() << "A";
         QTest::newRow("not found, not created: the current record is renamed")
-            << 0 << "C" << "Makro" << 5 << false << true << QStringList() << QList<bool>()
-            << with(1, "C|Makro|5|neu") << QStringList() << "C";
+            << 0 << "C"
+            << "Makro" << 5 << false << true << QStringList() << QList<bool>() << with(1, "C|Makro|5|neu")
+            << QStringList() << "C";
         QTest::newRow("not found, created (read from the terminal)")
-            << 0 << "Terminalmakro_M_003" << "Terminal" << 3 << true << true << QStringList() << QList<bool>()
+            << 0 << "Terminalmakro_M_003"
+            << "Terminal" << 3 << true << true << QStringList() << QList<bool>()
             << plus("Terminalmakro_M_003|Terminal|3|neu") << QStringList() << "Terminalmakro_M_003";
-        QTest::newRow("-5 is stored as -1")
-            << 0 << "A" << "Makro" << -5 << false << true << QStringList() << QList<bool>()
-            << with(0, "A|Makro|-1|neu") << QStringList() << "A";
-        QTest::newRow("0 stays 0 (autostart)")
-            << 0 << "A" << "Makro" << 0 << false << true << QStringList() << QList<bool>()
-            << with(0, "A|Makro|0|neu") << QStringList() << "A";
+        QTest::newRow("-5 is stored as -1") << 0 << "A"
+                                            << "Makro" << -5 << false << true << QStringList() << QList<bool>()
+                                            << with(0, "A|Makro|-1|neu") << QStringList() << "A";
+        QTest::newRow("0 stays 0 (autostart)") << 0 << "A"
+                                               << "Makro" << 0 << false << true << QStringList() << QList<bool>()
+                                               << with(0, "A|Makro|0|neu") << QStringList() << "A";
         QTest::newRow("asked: (neuer Name) and 31 characters refused, 30 accepted")
-            << 0 << "(neuer Name)" << "Grafik" << -1 << true << false
-            << QStringList{"(neuer Name)", k31, k30} << QList<bool>() << plus(k30 + "|Grafik|-1|neu")
-            << QStringList{"Bezeichnung ungültig", "Bezeichnung max. 30 Zeichen"} << k30;
+            << 0 << "(neuer Name)"
+            << "Grafik" << -1 << true << false << QStringList{"(neuer Name)", k31, k30} << QList<bool>()
+            << plus(k30 + "|Grafik|-1|neu") << QStringList{"Bezeichnung ungültig", "Bezeichnung max. 30 Zeichen"}
+            << k30;
         QTest::newRow("asked: empty answer stores nothing")
-            << 0 << "(neuer Name)" << "Makro" << -1 << true << false << QStringList{""} << QList<bool>()
-            << untouched << QStringList() << "B";
+            << 0 << "(neuer Name)"
+            << "Makro" << -1 << true << false << QStringList{""} << QList<bool>() << untouched << QStringList() << "B";
         QTest::newRow("asked, exists, overwrite yes")
-            << 0 << "(neuer Name)" << "Grafik" << -1 << true << false << QStringList{"A"} << QList<bool>{true}
-            << with(0, "A|Grafik|-1|neu") << QStringList() << "A";
+            << 0 << "(neuer Name)"
+            << "Grafik" << -1 << true << false << QStringList{"A"} << QList<bool>{true} << with(0, "A|Grafik|-1|neu")
+            << QStringList() << "A";
         QTest::newRow("asked, exists, overwrite no, asked again")
-            << 0 << "(neuer Name)" << "Makro" << -1 << true << false << QStringList{"A", "D"}
-            << QList<bool>{false} << plus("D|Makro|-1|neu") << QStringList() << "D";
+            << 0 << "(neuer Name)"
+            << "Makro" << -1 << true << false << QStringList{"A", "D"} << QList<bool>{false} << plus("D|Makro|-1|neu")
+            << QStringList() << "D";
         QTest::newRow("terminal type is not asked, but a refused overwrite asks the name")
-            << 0 << "A" << "Terminal" << 7 << true << false << QStringList{"E"} << QList<bool>{false}
-            << plus("E|Terminal|7|neu") << QStringList() << "E";
+            << 0 << "A"
+            << "Terminal" << 7 << true << false << QStringList{"E"} << QList<bool>{false} << plus("E|Terminal|7|neu")
+            << QStringList() << "E";
         QTest::newRow("name only under another type while a filter is on: created twice")
-            << 1 << "M" << "Makro" << -1 << true << true << QStringList() << QList<bool>()
-            << plus("M|Makro|-1|neu") << QStringList() << "M";
+            << 1 << "M"
+            << "Makro" << -1 << true << true << QStringList() << QList<bool>() << plus("M|Makro|-1|neu")
+            << QStringList() << "M";
         QTest::newRow("single quotes in the name are found")
-            << 0 << "O'Brien's Test" << "Makro" << 9 << false << true << QStringList() << QList<bool>()
-            << with(3, "O'Brien's Test|Makro|9|neu") << QStringList() << "O'Brien's Test";
+            << 0 << "O'Brien's Test"
+            << "Makro" << 9 << false << true << QStringList() << QList<bool>() << with(3, "O'Brien's Test|Makro|9|neu")
+            << QStringList() << "O'Brien's Test";
         QTest::newRow("names compare without regard to case")
-            << 0 << "a" << "Makro" << 1 << false << true << QStringList() << QList<bool>()
-            << with(0, "a|Makro|1|neu") << QStringList() << "a";
+            << 0 << "a"
+            << "Makro" << 1 << false << true << QStringList() << QList<bool>() << with(0, "a|Makro|1|neu")
+            << QStringList() << "a";
     }
     void branches()
     {
@@ -215,10 +229,10 @@ private Q_SLOTS:
 
         QCOMPARE(table(), expected);
         QCOMPARE(host.told, told);
-        QVERIFY(host.names.isEmpty());     // every scripted answer was asked for
+        QVERIFY(host.names.isEmpty()); // every scripted answer was asked for
         QVERIFY(host.overwrite.isEmpty());
         for (const QString& p : host.prompts)
-            QCOMPARE(p, sName);            // the prompt proposes the caller's name each time
+            QCOMPARE(p, sName); // the prompt proposes the caller's name each time
         if (view.hasCurrent())
             QCOMPARE(view.Field(QStringLiteral("Bezeichnung")).toString(), current);
         else

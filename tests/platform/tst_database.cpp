@@ -82,10 +82,10 @@ private Q_SLOTS:
 
         Recordset com("Schnittstelle");
         QCOMPARE(com.RecordCount(), 2);
-        const QStringList standard{"19200", "None", "8", "1", "XOn / XOff", "16 k",
-                                   "9600",  "None", "8", "1", "XOn / XOff", "16 k", "aus"};
-        const QStringList fields{"Baud1", "Parity1", "Bits1",  "StopBit1", "Shake1",  "Puffer1", "Baud2",
-                                 "Parity2", "Bits2", "Stopbit2", "Shake2", "Puffer2", "RecCom2"};
+        const QStringList standard{"19200", "None", "8", "1",          "XOn / XOff", "16 k", "9600",
+                                   "None",  "8",    "1", "XOn / XOff", "16 k",       "aus"};
+        const QStringList fields{"Baud1",   "Parity1", "Bits1",    "StopBit1", "Shake1",  "Puffer1", "Baud2",
+                                 "Parity2", "Bits2",   "Stopbit2", "Shake2",   "Puffer2", "RecCom2"};
         for (int satz = 1; satz <= 2; ++satz) {
             QCOMPARE(com.Field("satznr").toInt(), satz);
             QCOMPARE(com.Field("ComNr").toString(), QString("Com %1").arg(satz));
@@ -224,9 +224,8 @@ private Q_SLOTS:
             QVERIFY(QFile::setPermissions(m_home->path(), readOnly | QFile::ExeOwner));
         else
             QVERIFY(QFile::setPermissions(dbPath(), readOnly));
-        const auto restore = qScopeGuard([this] {
-            QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        });
+        const auto restore = qScopeGuard(
+            [this] { QFile::setPermissions(m_home->path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner); });
         const QByteArray before = fileHash(dbPath());
         try {
             Database::open();
@@ -242,7 +241,10 @@ private Q_SLOTS:
         QCOMPARE(def.Field("displayx").toString(), QString("240"));
         // Every kind of write says why it cannot be done, before it starts.
         const QList<std::function<void()>> writes{[&def] { def.Edit(); }, [&def] { def.AddNew(); },
-                                                  [&def] { def.Delete(); }, [] { Database::requireWritable(); }};
+                                                  [&def] { def.Delete(); },
+                                                  [] {
+                                                      Database::requireWritable();
+                                                  }};
         for (const auto& write : writes) {
             try {
                 write();

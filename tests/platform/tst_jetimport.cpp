@@ -107,8 +107,9 @@ private Q_SLOTS:
         QStringList names;
         for (makro.MoveFirst(); !makro.Eof(); makro.MoveNext())
             names << makro.Field("Bezeichnung").toString();
-        QCOMPARE(names, QStringList({QString::fromUtf8("Begrüßung"), "Autostart", "O'Brien's Test", "Matrix 4x4",
-                                     "AT Umlaute", "Startbild", "Terminalmakro_M_007", "(neuer Name)"}));
+        QCOMPARE(names,
+                 QStringList({QString::fromUtf8("Begrüßung"), "Autostart", "O'Brien's Test", "Matrix 4x4", "AT Umlaute",
+                              "Startbild", "Terminalmakro_M_007", "(neuer Name)"}));
         makro.MoveFirst();
         QCOMPARE(makro.Field("Wert").toString(), QString("<ESC>GC<ESC>GTHallo Welt"));
         QCOMPARE(makro.Field("Nr_im_Display").toInt(), 5);
@@ -217,7 +218,7 @@ private Q_SLOTS:
     void damagedTablesAreNamed_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<QStringList>("named");  // parts of the message
+        QTest::addColumn<QStringList>("named");   // parts of the message
         QTest::addColumn<QStringList>("missing"); // tables that keep the delivered contents
         const QByteArray good = fixtureBytes();
         QTest::newRow("damaged fixture") << fileBytes(kDamaged)
@@ -230,15 +231,17 @@ private Q_SLOTS:
         QByteArray wildMap = good;
         wildMap[24 * kPage + 55] = char(212);
         QTest::newRow("wild page map pointer")
-            << wildMap << QStringList{QString::fromUtf8("Tabelle „Default“ ist nicht lesbar")} << QStringList{"Default"};
+            << wildMap << QStringList{QString::fromUtf8("Tabelle „Default“ ist nicht lesbar")}
+            << QStringList{"Default"};
         QByteArray lostPage = good;
         lostPage.replace(45 * kPage, kPage, QByteArray(kPage, '\0'));
-        QTest::newRow("data page lost")
-            << lostPage << QStringList{QString::fromUtf8("Tabelle „ZEBU“: 0 von 3 Datensätzen")} << QStringList{};
+        QTest::newRow("data page lost") << lostPage
+                                        << QStringList{QString::fromUtf8("Tabelle „ZEBU“: 0 von 3 Datensätzen")}
+                                        << QStringList{};
         QByteArray tableGone = good;
         tableGone[59552] = 'b'; // the catalog names it "Mbkro"
-        QTest::newRow("table missing")
-            << tableGone << QStringList{QString::fromUtf8("Tabelle „Makro“ fehlt")} << QStringList{"Makro"};
+        QTest::newRow("table missing") << tableGone << QStringList{QString::fromUtf8("Tabelle „Makro“ fehlt")}
+                                       << QStringList{"Makro"};
     }
     void damagedTablesAreNamed()
     {

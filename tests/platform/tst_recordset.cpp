@@ -49,8 +49,10 @@ private Q_SLOTS:
         qputenv("VARNU_HOME", m_home->path().toUtf8());
         Database::open();
         Recordset all("Makro");
-        const Entry entries[] = {{"Begrüßung", "Makro", 5}, {"Matrix B", "MatrixTab", 2},
-                                 {"O'Brien's Test", "Makro", -1}, {"Matrix A", "MatrixTab", 1},
+        const Entry entries[] = {{"Begrüßung", "Makro", 5},
+                                 {"Matrix B", "MatrixTab", 2},
+                                 {"O'Brien's Test", "Makro", -1},
+                                 {"Matrix A", "MatrixTab", 1},
                                  {"AT 1", "ATTab", 3}};
         for (const Entry& e : entries)
             addMakro(all, QString::fromUtf8(e.name), e.typ, e.nr);
@@ -94,8 +96,8 @@ private Q_SLOTS:
         QCOMPARE(moved.count(), 7);
 
         QCOMPARE(errorOf([&] { rs.Field("gibtsnicht"); }), ErrNo::ItemNotFound);
-        QCOMPARE(rs.fieldNames(), QStringList({"Bezeichnung", "Typ", "Nr_im_Display", "Wert", "lfdNr",
-                                               "ausgang", "eingang"}));
+        QCOMPARE(rs.fieldNames(),
+                 QStringList({"Bezeichnung", "Typ", "Nr_im_Display", "Wert", "lfdNr", "ausgang", "eingang"}));
     }
 
     void emptyViewIsBofAndEof()
@@ -115,10 +117,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("source");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("table") << "Makro"
-                               << QStringList{QString::fromUtf8("Begrüßung"), "Matrix B", "O'Brien's Test",
-                                              "Matrix A", "AT 1"};
-        QTest::newRow("matrix") << "select * from Makro where typ = 'MatrixTab'"
-                                << QStringList{"Matrix B", "Matrix A"};
+                               << QStringList{QString::fromUtf8("Begrüßung"), "Matrix B", "O'Brien's Test", "Matrix A",
+                                              "AT 1"};
+        QTest::newRow("matrix") << "select * from Makro where typ = 'MatrixTab'" << QStringList{"Matrix B", "Matrix A"};
         QTest::newRow("at") << "select * from Makro where typ = 'ATTab'" << QStringList{"AT 1"};
         QTest::newRow("macros") << "select * from Makro where typ = 'Makro'"
                                 << QStringList{QString::fromUtf8("Begrüßung"), "O'Brien's Test"};
@@ -198,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(a.isEditing());
         a.setField("wert", "<ESC>GC");
         QCOMPARE(a.Field("Wert").toString(), QString("<ESC>GC")); // the edit buffer
-        QVERIFY(b.Field("Wert").isNull());                       // not yet stored
+        QVERIFY(b.Field("Wert").isNull());                        // not yet stored
         a.Update();
         QVERIFY(!a.isEditing());
         QCOMPARE(b.Field("Wert").toString(), QString("<ESC>GC")); // reads see the database now
@@ -228,8 +229,9 @@ private Q_SLOTS:
             QVariant in;
             int stored;
         };
-        const Case yesNo[] = {{true, 1}, {false, 0}, {-1, 1}, {QString("-1"), 1}, {QString("Wahr"), 1},
-                              {QString("falsch"), 0}, {QString(""), 0}, {QVariant(), 0}};
+        const Case yesNo[] = {{true, 1},          {false, 0},           {-1, 1},
+                              {QString("-1"), 1}, {QString("Wahr"), 1}, {QString("falsch"), 0},
+                              {QString(""), 0},   {QVariant(), 0}};
         for (const Case& c : yesNo) {
             zebu.Edit();
             zebu.setField("aktiv", c.in);

@@ -17,17 +17,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("crosshair size 8 at 10/20")
-            << 3 << true << "8" << "10" << "20" << QByteArray("<ESC>!c 3,8;<ESC>!C 3;<ESC>GP10,20;");
-        QTest::newRow("off: no position") << 0 << false << "5" << "7" << "9" << QByteArray("<ESC>!c 0,0;<ESC>!C 0;");
-        QTest::newRow("blinking block at text position")
-            << 1 << false << "" << "1" << "1" << QByteArray("<ESC>!c 1,1;<ESC>!C 1;<ESC>TP1,1;");
-        QTest::newRow("steady underline at text position")
-            << 2 << true << "" << "3" << "4" << QByteArray("<ESC>!c 2,0;<ESC>!C 2;<ESC>TP3,4;");
-        QTest::newRow("text cursor at graphics position")
-            << 6 << false << "" << "0" << "63" << QByteArray("<ESC>!c 6,1;<ESC>!C 6;<ESC>GP0,63;");
-        QTest::newRow("no mode: no shape, sign form kept")
-            << -1 << true << "8" << "1" << "2" << QByteArray("<ESC>!c-1;<ESC>!C-1;<ESC>GP1,2;");
+        QTest::newRow("crosshair size 8 at 10/20") << 3 << true << "8"
+                                                   << "10"
+                                                   << "20" << QByteArray("<ESC>!c 3,8;<ESC>!C 3;<ESC>GP10,20;");
+        QTest::newRow("off: no position") << 0 << false << "5"
+                                          << "7"
+                                          << "9" << QByteArray("<ESC>!c 0,0;<ESC>!C 0;");
+        QTest::newRow("blinking block at text position") << 1 << false << ""
+                                                         << "1"
+                                                         << "1" << QByteArray("<ESC>!c 1,1;<ESC>!C 1;<ESC>TP1,1;");
+        QTest::newRow("steady underline at text position") << 2 << true << ""
+                                                           << "3"
+                                                           << "4" << QByteArray("<ESC>!c 2,0;<ESC>!C 2;<ESC>TP3,4;");
+        QTest::newRow("text cursor at graphics position") << 6 << false << ""
+                                                          << "0"
+                                                          << "63" << QByteArray("<ESC>!c 6,1;<ESC>!C 6;<ESC>GP0,63;");
+        QTest::newRow("no mode: no shape, sign form kept") << -1 << true << "8"
+                                                           << "1"
+                                                           << "2" << QByteArray("<ESC>!c-1;<ESC>!C-1;<ESC>GP1,2;");
     }
     void createCursor()
     {

@@ -42,10 +42,7 @@ qint16 hexReply(const QByteArray& reply)
     return ok ? qint16(quint16(v)) : qint16(0);
 }
 
-QByteArray expand(QByteArray text)
-{
-    return text.replace("<ESC>", E);
-}
+QByteArray expand(QByteArray text) { return text.replace("<ESC>", E); }
 
 // One address of the bus search: "ok", "nicht vorhanden" or "Fehler/Kollision".
 QByteArray probe(Bus& bus, int a)
@@ -110,8 +107,9 @@ private Q_SLOTS:
         for (auto& c : cfg)
             c.resolution = {320, 240};
         Bus bus(cfg);
-        run(bus, E + "!A2;" + E + "GC" + E + "GP50,150;" + E + "GF8;" + E + "GZ3,3;" + E + "GA0;" + E
-                     + "GT Adresse : " + E + "GP130,90;" + E + "GT" + "2");
+        run(bus,
+            E + "!A2;" + E + "GC" + E + "GP50,150;" + E + "GF8;" + E + "GZ3,3;" + E + "GA0;" + E + "GT Adresse : " + E
+                + "GP130,90;" + E + "GT" + "2");
         QCOMPARE(bus.terminal(0).display().blackCount(), 0);
         QVERIFY(bus.terminal(1).display().blackCount() > 100);
     }
@@ -123,7 +121,7 @@ private Q_SLOTS:
         const QByteArray P = "<ESC>GC<ESC>!C0;<ESC>GP 0, 63;<ESC>GL 239, 0;<ESC>GB10,10,-16,2,FFFF8001;"
                              "<ESC>GP10,10;<ESC>GF3;<ESC>GZ1,1;<ESC>GA0;<ESC>GT\xc4rger\xfc\x04"
                              "<ESC>PK0,50,14,109,43,1B,2;<ESC>PE1;<ESC>PH1;"
-                             + QByteArray(3000, 'x');
+            + QByteArray(3000, 'x');
         run(bus, expand("<ESC>!A255;<ESC>C!"));
         run(bus, expand(P));
         run(bus, expand("<ESC>!A254;"));

@@ -31,15 +31,15 @@ private Q_SLOTS:
         QTest::addColumn<QList<QPoint>>("black");
         QTest::addColumn<QList<QPoint>>("white");
         QTest::addColumn<int>("count");
-        QTest::newRow("line corner to corner") << E + "GP 0, 63;" + E + "GL 239, 0;"
-                                               << QList<QPoint>{{0, 63}, {239, 0}, {120, 31}}
-                                               << QList<QPoint>{{0, 0}, {239, 63}} << 240;
-        QTest::newRow("filled rectangle") << E + "GP 50, 33;" + E + "GfR 10, 58;"
-                                          << QList<QPoint>{{10, 33}, {50, 58}, {30, 45}}
-                                          << QList<QPoint>{{9, 45}, {51, 45}} << 41 * 26;
-        QTest::newRow("rectangle outline") << E + "GP 50, 33;" + E + "GR 10, 58;"
-                                           << QList<QPoint>{{10, 33}, {50, 58}, {10, 45}}
-                                           << QList<QPoint>{{30, 45}} << 2 * 41 + 2 * 24;
+        QTest::newRow("line corner to corner")
+            << E + "GP 0, 63;" + E + "GL 239, 0;" << QList<QPoint>{{0, 63}, {239, 0}, {120, 31}}
+            << QList<QPoint>{{0, 0}, {239, 63}} << 240;
+        QTest::newRow("filled rectangle")
+            << E + "GP 50, 33;" + E + "GfR 10, 58;" << QList<QPoint>{{10, 33}, {50, 58}, {30, 45}}
+            << QList<QPoint>{{9, 45}, {51, 45}} << 41 * 26;
+        QTest::newRow("rectangle outline")
+            << E + "GP 50, 33;" + E + "GR 10, 58;" << QList<QPoint>{{10, 33}, {50, 58}, {10, 45}}
+            << QList<QPoint>{{30, 45}} << 2 * 41 + 2 * 24;
         QTest::newRow("ellipse outline") << E + "GP 15, 48;" + E + "GE 5, 5;"
                                          << QList<QPoint>{{10, 48}, {20, 48}, {15, 43}, {15, 53}}
                                          << QList<QPoint>{{15, 48}, {10, 43}} << -1;
@@ -48,26 +48,23 @@ private Q_SLOTS:
                                         << QList<QPoint>{{79, 30}, {100, 19}, {82, 22}} << -1;
         QTest::newRow("polyline") << E + "GP 0, 0;" + E + "GL 10, 0;" + E + "GL 10, 10;"
                                   << QList<QPoint>{{0, 0}, {10, 0}, {10, 10}} << QList<QPoint>{{5, 5}} << 21;
-        QTest::newRow("bitmap, width in pixels") << E + "GB5,6,-10,2,80000000;" << QList<QPoint>{{5, 6}}
-                                                 << QList<QPoint>{{6, 6}, {5, 7}} << 1;
-        QTest::newRow("bitmap, bytes per row") << E + "GB5,6,2,2,FFFF0001;"
-                                               << QList<QPoint>{{5, 6}, {20, 6}, {20, 7}}
+        QTest::newRow("bitmap, width in pixels")
+            << E + "GB5,6,-10,2,80000000;" << QList<QPoint>{{5, 6}} << QList<QPoint>{{6, 6}, {5, 7}} << 1;
+        QTest::newRow("bitmap, bytes per row") << E + "GB5,6,2,2,FFFF0001;" << QList<QPoint>{{5, 6}, {20, 6}, {20, 7}}
                                                << QList<QPoint>{{19, 7}, {21, 6}} << 17;
         QTest::newRow("inverting mode draws over and back")
             << E + "GM1;" + E + "GP 0,0;" + E + "GL 20,0;" + E + "GP 0,0;" + E + "GL 20,0;" << QList<QPoint>{}
             << QList<QPoint>{{0, 0}, {10, 0}} << 0;
-        QTest::newRow("inverting rectangle over a line") << E + "GP 0,5;" + E + "GL 20,5;" + E + "GM1;" + E
-                                                                + "GP 5,0;" + E + "GfR 9,9;" + E + "GM0;"
-                                                         << QList<QPoint>{{0, 5}, {5, 0}} << QList<QPoint>{{7, 5}}
-                                                         << 21 - 5 + 45;
-        QTest::newRow("clipped far outside") << E + "GP -32768,-32768;" + E + "GL 32767,32767;" + E
-                                                    + "GP 30000,5;" + E + "GfE 30000,30000;"
-                                             << QList<QPoint>{{0, 0}, {63, 63}} << QList<QPoint>{} << -1;
-        QTest::newRow("touch key with frame") << E + "PK0,50,14,109,43,1B,2;"
-                                              << QList<QPoint>{{50, 14}, {109, 43}} << QList<QPoint>{{80, 30}}
-                                              << 2 * 60 + 2 * 28;
-        QTest::newRow("touch key without frame") << E + "PK0,50,14,109,43,1B,1;" << QList<QPoint>{}
-                                                 << QList<QPoint>{{50, 14}} << 0;
+        QTest::newRow("inverting rectangle over a line")
+            << E + "GP 0,5;" + E + "GL 20,5;" + E + "GM1;" + E + "GP 5,0;" + E + "GfR 9,9;" + E + "GM0;"
+            << QList<QPoint>{{0, 5}, {5, 0}} << QList<QPoint>{{7, 5}} << 21 - 5 + 45;
+        QTest::newRow("clipped far outside")
+            << E + "GP -32768,-32768;" + E + "GL 32767,32767;" + E + "GP 30000,5;" + E + "GfE 30000,30000;"
+            << QList<QPoint>{{0, 0}, {63, 63}} << QList<QPoint>{} << -1;
+        QTest::newRow("touch key with frame") << E + "PK0,50,14,109,43,1B,2;" << QList<QPoint>{{50, 14}, {109, 43}}
+                                              << QList<QPoint>{{80, 30}} << 2 * 60 + 2 * 28;
+        QTest::newRow("touch key without frame")
+            << E + "PK0,50,14,109,43,1B,1;" << QList<QPoint>{} << QList<QPoint>{{50, 14}} << 0;
         QTest::newRow("clear") << E + "GP 0,0;" + E + "GfR 239,63;" + E + "GC" << QList<QPoint>{}
                                << QList<QPoint>{{0, 0}} << 0;
     }
@@ -126,8 +123,9 @@ private Q_SLOTS:
         TerminalConfig c;
         c.resolution = {320, 240};
         Terminal t(c);
-        run(t, E + "GC" + E + "GP50,150;" + E + "GF8;" + E + "GZ3,3;" + E + "GA0;" + E + "GT Adresse : " + E
-                   + "GP130,90;" + E + "GT" + "3");
+        run(t,
+            E + "GC" + E + "GP50,150;" + E + "GF8;" + E + "GZ3,3;" + E + "GA0;" + E + "GT Adresse : " + E + "GP130,90;"
+                + E + "GT" + "3");
         QVERIFY(blackIn(t.display(), {50, 150, 320 - 50, 48}) > 100);
         QVERIFY(blackIn(t.display(), {130, 90, 24, 48}) > 20);
         Terminal small;

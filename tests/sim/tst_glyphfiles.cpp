@@ -4,10 +4,7 @@
 
 namespace {
 
-QString fontPath(int n)
-{
-    return QStringLiteral(VARNU_RUNTIME_DIR "/fonts/Font%1.BMP").arg(n);
-}
+QString fontPath(int n) { return QStringLiteral(VARNU_RUNTIME_DIR "/fonts/Font%1.BMP").arg(n); }
 
 bool cellHasInk(const QImage& img, int cellWidth, int code)
 {

@@ -14,8 +14,8 @@ namespace {
 // The preview: cells side by side, underline on the bottom row, integer zoom, then inversion.
 QImage preview(int font, const QByteArray& text, int zx, int zy, int attr)
 {
-    const QImage glyphs = QImage(QStringLiteral(VARNU_RUNTIME_DIR "/fonts/Font%1.BMP").arg(font))
-                              .convertToFormat(QImage::Format_RGB32);
+    const QImage glyphs =
+        QImage(QStringLiteral(VARNU_RUNTIME_DIR "/fonts/Font%1.BMP").arg(font)).convertToFormat(QImage::Format_RGB32);
     const int w = glyphs.width() / 256, h = glyphs.height();
     QImage line(w * int(text.size()), h, QImage::Format_RGB32);
     for (int i = 0; i < text.size(); ++i)
@@ -65,9 +65,10 @@ private Q_SLOTS:
         c.resolution = {320, 240};
         Terminal t(c);
         const QPoint at(5, 7);
-        run(t, E + "GC" + E + "GP5,7;" + E + "GF" + QByteArray::number(font) + ";" + E + "GZ"
-                   + QByteArray::number(zx) + "," + QByteArray::number(zy) + ";" + E + "GA"
-                   + QByteArray::number(attr) + ";" + E + "GT" + text + "\x04");
+        run(t,
+            E + "GC" + E + "GP5,7;" + E + "GF" + QByteArray::number(font) + ";" + E + "GZ" + QByteArray::number(zx)
+                + "," + QByteArray::number(zy) + ";" + E + "GA" + QByteArray::number(attr) + ";" + E + "GT" + text
+                + "\x04");
         const QImage want = preview(font, text, zx, zy, attr);
         const QRect block(at, want.size());
         for (int y = 0; y < t.display().height(); ++y) {

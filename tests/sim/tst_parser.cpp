@@ -36,13 +36,11 @@ private Q_SLOTS:
         QTest::newRow("query without terminator") << E + "?V" << QByteArrayList{"C:?V|"};
         QTest::newRow("two queries back to back") << E + "E??" + E + "E?F" << QByteArrayList{"C:E??|", "C:E?F|"};
         QTest::newRow("parameters with sign blanks") << E + "GP 0, 63;" << QByteArrayList{"C:GP| 0, 63"};
-        QTest::newRow("cursor with leading blank") << E + "!c 3,8;" + E + "!C 3;"
-                                                   << QByteArrayList{"C:!c| 3,8", "C:!C| 3"};
+        QTest::newRow("cursor with leading blank")
+            << E + "!c 3,8;" + E + "!C 3;" << QByteArrayList{"C:!c| 3,8", "C:!C| 3"};
         QTest::newRow("fixed mnemonic GM0;") << E + "GM0;" << QByteArrayList{"C:GM|0"};
-        QTest::newRow("ESC cuts a command short")
-            << E + "GP10" + E + "GC" << QByteArrayList{"C:GC|"};
-        QTest::newRow("unknown command skipped to ;")
-            << E + "XY12;" + E + "GC" << QByteArrayList{"U:X", "C:GC|"};
+        QTest::newRow("ESC cuts a command short") << E + "GP10" + E + "GC" << QByteArrayList{"C:GC|"};
+        QTest::newRow("unknown command skipped to ;") << E + "XY12;" + E + "GC" << QByteArrayList{"U:X", "C:GC|"};
         QTest::newRow("plain text outside commands") << QByteArray("ab") << QByteArrayList{"P:a", "P:b"};
         QTest::newRow("macro text keeps ESC, ends at chr 3")
             << E + "EWM5,A" + E + "C\x03" << QByteArrayList{"C:EWM|5", "S:A", "S:\x1b", "S:C", "END"};
@@ -54,12 +52,12 @@ private Q_SLOTS:
             << E + "2OAB\r\n" + E + "R" << QByteArrayList{"C:2O|", "S:A", "S:B", "S:\r", "S:\n", "END", "C:R|"};
         QTest::newRow("bitmap header and hex data")
             << E + "GB5,6,-10,2,80 00\r\n0000;" << QByteArrayList{"C:GB|5,6,-10,2", "H:80", "H:0", "H:0", "H:0", "END"};
-        QTest::newRow("EEPROM bitmap header") << E + "EWB5,2,1,FFFF;"
-                                              << QByteArrayList{"C:EWB|5,2,1", "H:ff", "H:ff", "END"};
+        QTest::newRow("EEPROM bitmap header")
+            << E + "EWB5,2,1,FFFF;" << QByteArrayList{"C:EWB|5,2,1", "H:ff", "H:ff", "END"};
         QTest::newRow("entry read with its end marker")
             << E + "E?B3,7;" + E + "!E-" + E + "-" << QByteArrayList{"C:E?B|3,7", "C:!E|-\x1b-"};
-        QTest::newRow("abort sequence ends a parameter list")
-            << E + "GP12;\x03\x04" + E + "GP1" + ";\x03\x04" << QByteArrayList{"C:GP|12", "P:\x03", "P:\x04", "C:GP|1", "P:\x03", "P:\x04"};
+        QTest::newRow("abort sequence ends a parameter list") << E + "GP12;\x03\x04" + E + "GP1"
+                + ";\x03\x04" << QByteArrayList{"C:GP|12", "P:\x03", "P:\x04", "C:GP|1", "P:\x03", "P:\x04"};
         QTest::newRow("abort sequence ends macro text")
             << E + "EWM1,abc;\x03\x04" << QByteArrayList{"C:EWM|1", "S:a", "S:b", "S:c", "S:;", "END", "P:\x04"};
         QTest::newRow("abort sequence ends graphics text")
@@ -99,13 +97,13 @@ private Q_SLOTS:
     void everyMnemonicIsRecognisedAlone()
     {
         // No mnemonic may begin another one, or the longer one could never be reached.
-        const QByteArrayList all{"??", "?V", "?C", "?c", "?P", "?A", "!B", "!S", "!b", "!s", "!R", "!c", "!C",
-                                 "!P", "!A", "!E", "2I", "2O", "R", "T?P", "T?F", "T?A", "T?M", "T?Z", "TP", "TH",
-                                 "TF", "TA", "TM", "TZ", "G?P", "GP", "GH", "GC", "GL", "GR", "GfR", "GE", "GfE",
-                                 "GB", "GF", "GZ", "GA", "GT", "GM", "PK", "PE", "PH", "PC", "CGT", "CGD", "CST",
-                                 "CSD", "C!", "C?", "EWC", "EDC", "E??", "E?F", "E?B", "EE", "Ee", "EWM", "ECM",
-                                 "EDM", "EWK", "EMK", "EAK", "EDK", "EM?", "EA?", "EWB", "EWP", "S?F", "SE", "FP",
-                                 "MS", "MC", "ME", "MD"};
+        const QByteArrayList all{"??",  "?V",  "?C",  "?c",  "?P",  "?A",  "!B",  "!S",  "!b",  "!s",  "!R",  "!c",
+                                 "!C",  "!P",  "!A",  "!E",  "2I",  "2O",  "R",   "T?P", "T?F", "T?A", "T?M", "T?Z",
+                                 "TP",  "TH",  "TF",  "TA",  "TM",  "TZ",  "G?P", "GP",  "GH",  "GC",  "GL",  "GR",
+                                 "GfR", "GE",  "GfE", "GB",  "GF",  "GZ",  "GA",  "GT",  "GM",  "PK",  "PE",  "PH",
+                                 "PC",  "CGT", "CGD", "CST", "CSD", "C!",  "C?",  "EWC", "EDC", "E??", "E?F", "E?B",
+                                 "EE",  "Ee",  "EWM", "ECM", "EDM", "EWK", "EMK", "EAK", "EDK", "EM?", "EA?", "EWB",
+                                 "EWP", "S?F", "SE",  "FP",  "MS",  "MC",  "ME",  "MD"};
         for (const QByteArray& m : all) {
             Framing f;
             int h;

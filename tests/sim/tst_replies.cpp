@@ -70,8 +70,9 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(int, param);
         Terminal t;
-        run(t, E + "!c " + QByteArray::number(mode) + "," + QByteArray::number(param) + ";" + E + "!C "
-                   + QByteArray::number(mode) + ";");
+        run(t,
+            E + "!c " + QByteArray::number(mode) + "," + QByteArray::number(param) + ";" + E + "!C "
+                + QByteArray::number(mode) + ";");
         QCOMPARE(int(val(getpara("?C", run(t, E + "?C")))), mode);
         const QByteArray c = getpara("?c", run(t, E + "?c"));
         if (mode == 1 || mode == 2) {
@@ -213,7 +214,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("stored");
         QTest::addColumn<QByteArray>("decoded");
-        QTest::newRow("macro with ESC") << QByteArray("AB\x1b" "C") << QByteArray("AB<ESC>C");
+        QTest::newRow("macro with ESC") << QByteArray("AB\x1b"
+                                                      "C")
+                                        << QByteArray("AB<ESC>C");
         QTest::newRow("one character") << QByteArray("x") << QByteArray("x");
         QTest::newRow("255 characters") << QByteArray(255, 'q') << QByteArray(255, 'q');
     }

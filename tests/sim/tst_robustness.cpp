@@ -29,7 +29,8 @@ private Q_SLOTS:
         QTest::newRow("macro never ended") << E + "EWM5," + QByteArray(100000, 'a');
         QTest::newRow("bitmap never ended") << E + "GB0,0,-640,480," + QByteArray(200000, 'F');
         QTest::newRow("EEPROM bitmap larger than the EEPROM") << E + "EWB1,80,480," + QByteArray(80000, 'A') + ";";
-        QTest::newRow("overlong number") << E + "GP" + QByteArray(3000, '9') + ",1;" + E + "GL-" + QByteArray(50, '9') + ";";
+        QTest::newRow("overlong number") << E + "GP" + QByteArray(3000, '9') + ",1;" + E + "GL-" + QByteArray(50, '9')
+                + ";";
         QTest::newRow("graphics text flood") << E + "GF9;" + E + "GZ8,8;" + E + "GT" + QByteArray(100000, 'W');
         QTest::newRow("second interface flood") << E + "2O" + QByteArray(300000, 'z');
         QTest::newRow("ESC flood") << QByteArray(100000, char(27));
@@ -37,8 +38,8 @@ private Q_SLOTS:
         QTest::newRow("huge ellipse and bitmap header")
             << E + "GP 32767,-32768;" + E + "GfE 32767,32767;" + E + "GB-32768,-32768,-32768,32767,FF;";
         QTest::newRow("entry read without end marker") << E + "E?B3,1;";
-        QTest::newRow("recursive macros") << E + "EWM1," + E + "ECM2;\x03" + E + "EWM2," + E + "ECM1;\x03" + E
-                                                 + "ECM1;";
+        QTest::newRow("recursive macros")
+            << E + "EWM1," + E + "ECM2;\x03" + E + "EWM2," + E + "ECM1;\x03" + E + "ECM1;";
     }
     void badInput()
     {
@@ -62,7 +63,9 @@ private Q_SLOTS:
             for (char& c : junk) {
                 // Mostly command-like bytes, so that deep states are reached.
                 const quint32 r = rng.bounded(100);
-                c = r < 15 ? char(27) : r < 60 ? "GPLRfEBTCMA?!;,0123456789-WKcVF"[rng.bounded(31)] : char(rng.bounded(256));
+                c = r < 15   ? char(27)
+                    : r < 60 ? "GPLRfEBTCMA?!;,0123456789-WKcVF"[rng.bounded(31)]
+                             : char(rng.bounded(256));
             }
             run(t, junk, &clock);
             run(bus, junk, &clock);

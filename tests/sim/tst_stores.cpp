@@ -31,10 +31,10 @@ private Q_SLOTS:
         QTest::newRow("macro") << E + "EWM5,AB" + E + "C\x03" << ACK << int(Macro) << 5;
         QTest::newRow("autostart macro") << E + "EWM0," + E + "!A1;\x03" << ACK << int(Macro) << 0;
         QTest::newRow("macro 256 refused") << E + "EWM256,x\x03" << NAK << int(Macro) << -1;
-        QTest::newRow("macro of 1024 characters refused") << E + "EWM3," + QByteArray(1024, 'x') + "\x03" << NAK
-                                                          << int(Macro) << -1;
-        QTest::newRow("macro of 1023 characters") << E + "EWM3," + QByteArray(1023, 'x') + "\x03" << ACK
-                                                  << int(Macro) << 3;
+        QTest::newRow("macro of 1024 characters refused")
+            << E + "EWM3," + QByteArray(1024, 'x') + "\x03" << NAK << int(Macro) << -1;
+        QTest::newRow("macro of 1023 characters")
+            << E + "EWM3," + QByteArray(1023, 'x') + "\x03" << ACK << int(Macro) << 3;
         QTest::newRow("configuration") << E + "EWC" << ACK << int(Configuration) << 0;
         QTest::newRow("matrix table") << E + "EWK4,90,41,41,41,41,41,41,41,41,FF,FF,FF,FF,FF,FF,FF,FF;" << ACK
                                       << int(KeyTable) << 4;

@@ -3,8 +3,7 @@
 //   QCOMPARE(errorOf([&] { port.setSettings(",N,8,1"); }), ErrNo::InvalidPropertyValue);
 #include "platform/varnuerror.h"
 
-template <typename F>
-int errorOf(F f)
+template <typename F> int errorOf(F f)
 {
     try {
         f();

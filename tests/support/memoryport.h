@@ -38,10 +38,10 @@ public:
     // The port closes as if the device was unplugged; later operations fail with 8002.
     void vanish();
 
-    QByteArray written() const { return m_written; }      // all Output, in order
-    QList<QByteArray> writes() const { return m_writes; }  // one entry per Output call
+    QByteArray written() const { return m_written; }               // all Output, in order
+    QList<QByteArray> writes() const { return m_writes; }          // one entry per Output call
     QList<int> pendingAtWrite() const { return m_pendingAtWrite; } // OutBufferCount at each Output
-    QByteArray delivered() const { return m_delivered; }  // what has drained to the terminal
+    QByteArray delivered() const { return m_delivered; }           // what has drained to the terminal
     void clearWritten();
     int openCount() const { return m_openCount; }
 

@@ -18,7 +18,11 @@ public:
 
     void queue(Dialogs::Answer answer, const QString& text = {}, int filterIndex = 1);
     // The answer when the queue is empty: Yes for Yes/No questions, OK otherwise.
-    void setDefault(Dialogs::Reply reply) { m_default = reply; m_hasDefault = true; }
+    void setDefault(Dialogs::Reply reply)
+    {
+        m_default = reply;
+        m_hasDefault = true;
+    }
 
     const QList<Dialogs::Request>& requests() const { return Dialogs::history(); }
     QStringList texts() const; // the text of every box asked, in order

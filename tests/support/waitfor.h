@@ -7,8 +7,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
-template <class Done>
-bool waitFor(Done done, int ms = 5000)
+template <class Done> bool waitFor(Done done, int ms = 5000)
 {
     QDeadlineTimer deadline(ms);
     QTimer wake; // bounds each sleep so the deadline is seen

@@ -164,7 +164,9 @@ public:
             const int n = u16(at);
             at += 2;
             for (int k = 0; k < n; ++k, at += 5) {
-                auto b = [&](int o) { return int(uchar(m_d.at(at + o))) - 0x80; };
+                auto b = [&](int o) {
+                    return int(uchar(m_d.at(at + o))) - 0x80;
+                };
                 metrics.push_back({b(0), b(1), b(2), b(3), b(4)});
             }
         } else {
@@ -260,10 +262,10 @@ private:
 };
 
 // Windows-1252 codes 0x80..0x9F; 0 where the code page leaves the code unassigned.
-constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr char16_t kCp1252High[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char32_t unicodeOf(int code)
 {

@@ -18,9 +18,9 @@ int main(int argc, char** argv)
         QTextStream(stderr) << "mkmanual: " << in.fileName() << ": " << in.errorString() << '\n';
         return 1;
     }
-    const Manual::RenderResult r = Manual::renderPdf(QString::fromUtf8(in.readAll()), QString::fromLocal8Bit(argv[2]),
-                                                     QString::fromLocal8Bit(argv[3]),
-                                                     QStringLiteral("Varnu-32 Handbuch"));
+    const Manual::RenderResult r =
+        Manual::renderPdf(QString::fromUtf8(in.readAll()), QString::fromLocal8Bit(argv[2]),
+                          QString::fromLocal8Bit(argv[3]), QStringLiteral("Varnu-32 Handbuch"));
     if (!r.error.isEmpty()) {
         QTextStream(stderr) << "mkmanual: " << r.error << '\n';
         QFile::remove(QString::fromLocal8Bit(argv[3]));

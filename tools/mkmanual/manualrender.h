@@ -7,8 +7,8 @@
 namespace Manual {
 
 struct RenderResult {
-    QString error;           // empty on success
-    QStringList missing;     // pictures the text names that the folder does not have
+    QString error;       // empty on success
+    QStringList missing; // pictures the text names that the folder does not have
     int pages = 0;
 };
 

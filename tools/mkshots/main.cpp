@@ -30,8 +30,7 @@
 namespace {
 
 // Lets the event loop run until done() holds or ms have passed (the window talks to the terminal).
-template <class Done>
-bool settle(Done done, int ms)
+template <class Done> bool settle(Done done, int ms)
 {
     QDeadlineTimer deadline(ms);
     QTimer wake;
@@ -43,10 +42,7 @@ bool settle(Done done, int ms)
 
 // Page actions ask the terminal inside the call that shows the page; what is left are the
 // pending paint and layout events.
-void drain()
-{
-    QCoreApplication::processEvents();
-}
+void drain() { QCoreApplication::processEvents(); }
 
 bool save(QWidget* w, const QString& dir, const QString& name)
 {
@@ -92,9 +88,9 @@ int main(int argc, char** argv)
             return 1;
         }
         drain();
-        static const char* pages[] = {"seite0_zeichnen", "seite1_schnittstelle", "seite2_text",
-                                      "seite3_speicher", "seite4_sonstiges", "seite5_attastatur",
-                                      "seite6_matrixtastatur", "seite7_makro", "seite8_allgemein"};
+        static const char* pages[] = {"seite0_zeichnen",       "seite1_schnittstelle", "seite2_text",
+                                      "seite3_speicher",       "seite4_sonstiges",     "seite5_attastatur",
+                                      "seite6_matrixtastatur", "seite7_makro",         "seite8_allgemein"};
         for (int i = frmhaupt::kPageCount - 1; i >= 0; --i) {
             w.cmdTab->setCurrentIndex(i);
             drain();
@@ -133,7 +129,10 @@ int main(int argc, char** argv)
             QSqlQuery q(Database::connection());
             q.exec(QStringLiteral("insert into ZEBU (Adresse, Bezeichnung, aktiv, Checksum) values "
                                   "(1, 'Kasse', 1, 1), (2, 'Lager', 1, 0), (3, 'Tor', 0, 1)"));
-            frmZebu zebu({[] { return QByteArray(); }, [] {}}, bus::ZebuSource, &w);
+            frmZebu zebu({[] { return QByteArray(); },
+                          [] {
+                          }},
+                         bus::ZebuSource, &w);
             zebu.show();
             drain();
             ok = save(&zebu, out, QStringLiteral("frmzebu")) && ok;

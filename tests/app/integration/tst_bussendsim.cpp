@@ -81,7 +81,9 @@ private Q_SLOTS:
         QVERIFY(!sim->received().contains("GC")); // nothing sent before the user chooses
 
         QTest::mouseClick(zebu->cmdSenden, Qt::LeftButton);
-        QCOMPARE(sim->received().count("\x1b!A255;\x1b" "C!"), 1);
+        QCOMPARE(sim->received().count("\x1b!A255;\x1b"
+                                       "C!"),
+                 1);
         const QImage first = sim->display(0);
         QVERIFY(blackPixels(first) > 500);
         for (int i = 1; i < 3; ++i)
@@ -101,7 +103,8 @@ private Q_SLOTS:
         sim->clearReceived();
         QTest::mouseClick(zebu->cmdSenden, Qt::LeftButton);
         QTRY_VERIFY(zebu.isNull());
-        QVERIFY(sim->received().startsWith("\x1b!A2;\x1b" "C!\x1bGC"));
+        QVERIFY(sim->received().startsWith("\x1b!A2;\x1b"
+                                           "C!\x1bGC"));
         QTRY_VERIFY(grafik->isVisible()); // the editor comes back
     }
 
@@ -143,7 +146,9 @@ private Q_SLOTS:
         QVERIFY(blackPixels(first) > 500);
         for (int i = 1; i < 3; ++i)
             QCOMPARE(differingPixels(sim->display(i), first), 0);
-        QCOMPARE(sim->received().count("\x1b" "C?"), 3);
+        QCOMPARE(sim->received().count("\x1b"
+                                       "C?"),
+                 3);
     }
 
     // One terminal: no window; bus operation off or no terminal: the single terminal as before.
@@ -165,7 +170,9 @@ private Q_SLOTS:
         w->toolbarButton(10)->click();
         QVERIFY(!w->findChild<frmZebu*>("frmZebu") || !w->findChild<frmZebu*>("frmZebu")->isVisible());
         QTRY_VERIFY(blackPixels(sim->display(0)) > 500);
-        QVERIFY(sim->received().startsWith(viaBus ? QByteArray("\x1b!A255;\x1b" "C!\x1bGC") : QByteArray("\x1bGC")));
+        QVERIFY(sim->received().startsWith(viaBus ? QByteArray("\x1b!A255;\x1b"
+                                                               "C!\x1bGC")
+                                                  : QByteArray("\x1bGC")));
         QTRY_VERIFY(w->findChild<frmZebu*>("frmZebu") == nullptr);
     }
 

@@ -189,12 +189,13 @@ private Q_SLOTS:
         QImage picture(10, 2, QImage::Format_RGB32);
         picture.fill(Qt::white);
         picture.setPixel(0, 0, qRgb(0, 0, 0));
-        grafik->insertPicture(picture); // inserted and selected
+        grafik->insertPicture(picture);                         // inserted and selected
         boxes->queue(Dialogs::Answer::Ok, QStringLiteral("5")); // "Nr dieser Bitmap im EEProm :"
         sim->clearReceived();
         w->toolbarButton(1)->click();
         QTRY_VERIFY(sim->terminal().eeprom().contains(zebu::Bitmap, 5));
-        QVERIFY(sim->received().endsWith("\x1b" "EWB5,2,2,80000000;"));
+        QVERIFY(sim->received().endsWith("\x1b"
+                                         "EWB5,2,2,80000000;"));
         QCOMPARE(boxes->texts(), QStringList{QStringLiteral("Nr dieser Bitmap im EEProm :")});
     }
 
@@ -204,7 +205,7 @@ private Q_SLOTS:
         for (int y = 0; y < noise.height(); ++y)
             for (int x = 0; x < noise.width(); ++x)
                 noise.setPixel(x, y, (x * 7 + y * 13) % 3 ? qRgb(255, 255, 255) : qRgb(0, 0, 0));
-        grafik->insertPicture(noise); // some 3000 characters: more than a second on the line
+        grafik->insertPicture(noise);        // some 3000 characters: more than a second on the line
         Variablen::dFirmwareVersion = 10800; // no version query before the bitmap
         QPointer<graphics::frmGrafik> editor(grafik);
         // Runs at the first pass of the event loop inside the send.

@@ -61,7 +61,10 @@ class tst_languagesim : public SimWindowTest {
         w->mnuHilfe_about_Click();
         if (auto* rs485 = w->findChild<frmRS485*>())
             rs485->show();
-        auto* zebu = new frmZebu({[] { return QByteArray(); }, [] {}}, bus::ZebuSource, w);
+        auto* zebu = new frmZebu({[] { return QByteArray(); },
+                                  [] {
+                                  }},
+                                 bus::ZebuSource, w);
         zebu->show();
         m_extra << zebu;
         grafik->touchDialogs().touchbutton()->show();
@@ -184,8 +187,9 @@ private Q_SLOTS:
         w->menuAction("mnuHilfe_Inhalt")->trigger();
         switchTo("mnuOptionenSpracheDeutsch");
         w->menuAction("mnuHilfe_Inhalt")->trigger();
-        QCOMPARE(boxes->texts(), (QStringList{"no manual ('um_xxx.pdf') found",
-                                              QString::fromUtf8("kein Handbuch ('um_xxx.pdf') gefunden")}));
+        QCOMPARE(boxes->texts(),
+                 (QStringList{"no manual ('um_xxx.pdf') found",
+                              QString::fromUtf8("kein Handbuch ('um_xxx.pdf') gefunden")}));
     }
 
     // Names of entries read from the terminal are data: they keep the German type letter.

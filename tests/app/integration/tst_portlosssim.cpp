@@ -108,10 +108,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("silent"); // instead of dropping: the terminal stays silent
         QTest::addColumn<QStringList>("expected");
         const QString hint = QStringLiteral("<hint>");
-        QTest::addRow("silent terminal, line open") << Action::MakroRead << QByteArray() << 0 << true
-                                                    << QStringList{"Timeout / cmdReadMakro"};
-        QTest::addRow("during the macro read") << Action::MakroRead << QByteArray("E?B") << 2 << false
-                                               << QStringList{PortLoss::LostMessage(hint, true)};
+        QTest::addRow("silent terminal, line open")
+            << Action::MakroRead << QByteArray() << 0 << true << QStringList{"Timeout / cmdReadMakro"};
+        QTest::addRow("during the macro read")
+            << Action::MakroRead << QByteArray("E?B") << 2 << false << QStringList{PortLoss::LostMessage(hint, true)};
         QTest::addRow("during a file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false
                                                 << QStringList{PortLoss::LostMessage(hint, true)};
         QTest::addRow("while idle") << Action::Idle << QByteArray() << 0 << false

@@ -106,15 +106,20 @@ private Q_SLOTS:
         QTest::addColumn<bool>("fromTerminal"); // marker counted in what the terminal sent
         QTest::addColumn<How>("how");
         QTest::addRow("Text: page read") << Action::TextPage << QByteArray("T?F") << 1 << false << How::CloseBox;
-        QTest::addRow("Text: page read, SIGTERM") << Action::TextPage << QByteArray("T?F") << 1 << false << How::Sigterm;
-        QTest::addRow("Speicher: first read") << Action::SpeicherPage << QByteArray("E?F") << 1 << false << How::CloseBox;
+        QTest::addRow("Text: page read, SIGTERM")
+            << Action::TextPage << QByteArray("T?F") << 1 << false << How::Sigterm;
+        QTest::addRow("Speicher: first read")
+            << Action::SpeicherPage << QByteArray("E?F") << 1 << false << How::CloseBox;
         QTest::addRow("Makro: read and store") << Action::MakroRead << QByteArray("E?B") << 3 << false << How::CloseBox;
         QTest::addRow("Makro: read, SIGTERM") << Action::MakroRead << QByteArray("E?B") << 3 << false << How::Sigterm;
-        QTest::addRow("Speicher: EEPROM clear with progress") << Action::EepromClear << QByteArray("\r") << 2 << true
-                                                               << How::CloseBox;
-        QTest::addRow("file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false << How::CloseBox;
-        QTest::addRow("firmware update") << Action::FirmwareUpdate << QByteArray("\x1b" "FP") << 1 << false
-                                         << How::Sigterm;
+        QTest::addRow("Speicher: EEPROM clear with progress")
+            << Action::EepromClear << QByteArray("\r") << 2 << true << How::CloseBox;
+        QTest::addRow("file transfer") << Action::FileTransfer << QByteArray("Zeile 0500") << 1 << false
+                                       << How::CloseBox;
+        QTest::addRow("firmware update") << Action::FirmwareUpdate
+                                         << QByteArray("\x1b"
+                                                       "FP")
+                                         << 1 << false << How::Sigterm;
         // No marker: the close comes at the loop's first pass, while it waits for a key.
         QTest::addRow("AT learn loop") << Action::ATLearn << QByteArray() << 1 << false << How::CloseBox;
         QTest::addRow("bus search") << Action::BusSearch << QByteArray("!A") << 4 << false << How::CloseBox;

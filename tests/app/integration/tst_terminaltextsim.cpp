@@ -26,7 +26,10 @@ class tst_terminaltextsim : public SimWindowTest {
     Q_OBJECT
     QTemporaryDir dir;
 
-    QAction* fontButton(int i) const { return grafik->findChild<QAction*>(QStringLiteral("ctlToolbarFont(%1)").arg(i)); }
+    QAction* fontButton(int i) const
+    {
+        return grafik->findChild<QAction*>(QStringLiteral("ctlToolbarFont(%1)").arg(i));
+    }
     void setFontButton(int i, bool down)
     {
         if (fontButton(i)->isChecked() != down)
@@ -34,7 +37,8 @@ class tst_terminaltextsim : public SimWindowTest {
     }
     void zoomUp(int index, int times)
     {
-        auto* up = grafik->findChild<QWidget*>(QStringLiteral("ctlUpDown(%1)").arg(index))->findChild<QToolButton*>("up");
+        auto* up =
+            grafik->findChild<QWidget*>(QStringLiteral("ctlUpDown(%1)").arg(index))->findChild<QToolButton*>("up");
         for (int i = 0; i < times; ++i)
             up->click();
     }
@@ -59,10 +63,7 @@ private Q_SLOTS:
         startWindow({});
         Variablen::dFirmwareVersion = 10800;
     }
-    void cleanup()
-    {
-        stopWindow();
-    }
+    void cleanup() { stopWindow(); }
 
     void terminalTextShowsAsPreviewed_data()
     {

@@ -50,9 +50,8 @@ private Q_SLOTS:
 
     void sendsWhatWasTypedAndShowsTheRawAnswer()
     {
-        m_port->setResponder([](const QByteArray& got) {
-            return got == "\x1b?V" ? QByteArray("\x1b?V1.23-F;") : QByteArray();
-        });
+        m_port->setResponder(
+            [](const QByteArray& got) { return got == "\x1b?V" ? QByteArray("\x1b?V1.23-F;") : QByteArray(); });
         m_console->txtBefehl->setText("<ESC>?V");
         m_console->cmdSenden->click();
         QCOMPARE(m_port->written(), QByteArray("\x1b?V"));

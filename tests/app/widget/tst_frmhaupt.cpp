@@ -186,8 +186,9 @@ private Q_SLOTS:
         QStringList captions;
         for (int i = 0; i < w.cmdTab->count(); ++i)
             captions << w.cmdTab->tabText(i);
-        QCOMPARE(captions, (QStringList{"Zeichnen", "Schnittstelle", "Text", "Speicher", "Sonstiges", "AT-Tastatur",
-                                        "Matrix-Tastatur", " Makro ", "Allgemein"}));
+        QCOMPARE(captions,
+                 (QStringList{"Zeichnen", "Schnittstelle", "Text", "Speicher", "Sonstiges", "AT-Tastatur",
+                              "Matrix-Tastatur", " Makro ", "Allgemein"}));
 
         const QList<QPair<QString, QString>> items{
             {"mnuDateiNeu", "neuer Eintrag"},
@@ -214,8 +215,8 @@ private Q_SLOTS:
         QStringList menus;
         for (QAction* a : w.menuBar()->actions())
             menus << a->objectName() + "=" + a->text();
-        QCOMPARE(menus, (QStringList{"mnuDatei=Datei", "mnuBearbeiten=Bearbeiten", "mnuOptionen=Optionen",
-                                     "mnuHilfe=Info"}));
+        QCOMPARE(menus,
+                 (QStringList{"mnuDatei=Datei", "mnuBearbeiten=Bearbeiten", "mnuOptionen=Optionen", "mnuHilfe=Info"}));
         // Check marks from the delivered options: zoom on, immediate sending off.
         QVERIFY(w.menuAction("mnuOptionenZoom")->isChecked());
         QVERIFY(!w.menuAction("mnuOptionenSofortSenden")->isChecked());
@@ -237,14 +238,16 @@ private Q_SLOTS:
     void generatedControls()
     {
         frmhaupt w({"varnu"});
-        const auto field = [&](int i) { return w.findChild<QLineEdit*>(QString("txtTastMatrix(%1)").arg(i)); };
+        const auto field = [&](int i) {
+            return w.findChild<QLineEdit*>(QString("txtTastMatrix(%1)").arg(i));
+        };
         for (int i = 0; i < 64; ++i)
             QVERIFY(field(i));
         const QPoint origin = field(0)->pos();
         const int dx = twipsToPixels(600, w.logicalDpiX());
         const int dy = twipsToPixels(360, w.logicalDpiY());
-        QCOMPARE(field(9)->pos(), origin + QPoint(dx, dy));      // second column, second row
-        QCOMPARE(field(7)->pos(), origin + QPoint(0, 7 * dy));   // first column, last row
+        QCOMPARE(field(9)->pos(), origin + QPoint(dx, dy));    // second column, second row
+        QCOMPARE(field(7)->pos(), origin + QPoint(0, 7 * dy)); // first column, last row
         QCOMPARE(field(63)->pos(), origin + QPoint(7 * dx, 7 * dy));
         QVERIFY(!field(63)->isHidden());
 
@@ -299,8 +302,12 @@ private Q_SLOTS:
         frmhaupt w({"varnu"});
         int hidden = 0;
         QList<bool> immediate;
-        w.editor().hide = [&] { ++hidden; };
-        w.editor().setImmediateSending = [&](bool on) { immediate << on; };
+        w.editor().hide = [&] {
+            ++hidden;
+        };
+        w.editor().setImmediateSending = [&](bool on) {
+            immediate << on;
+        };
 
         auto* klartext = w.findChild<QLabel*>("lblATKlartext");
         klartext->setText("A");
@@ -369,7 +376,9 @@ private Q_SLOTS:
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
         auto* grafik = w.findChild<graphics::frmGrafik*>("frmGrafik");
         QVERIFY(grafik->isVisible());
-        const auto pageTop = [&] { return w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height())); };
+        const auto pageTop = [&] {
+            return w.cmdTab->mapToGlobal(QPoint(0, strip->y() + strip->height()));
+        };
 
         w.move(w.pos() + QPoint(40, 30));
         QTRY_COMPARE(grafik->geometry().topLeft(), pageTop());
@@ -392,8 +401,12 @@ private Q_SLOTS:
         w.cmdTab->setCurrentIndex(0);
         QList<QRect> shownAt;
         int hidden = 0;
-        w.editor().show = [&](const QRect& r) { shownAt << r; };
-        w.editor().hide = [&] { ++hidden; };
+        w.editor().show = [&](const QRect& r) {
+            shownAt << r;
+        };
+        w.editor().hide = [&] {
+            ++hidden;
+        };
 
         QTabBar* strip = w.cmdTab->tabBar();
         QTest::mouseClick(strip, Qt::LeftButton, {}, strip->tabRect(0).center());
@@ -497,7 +510,9 @@ private Q_SLOTS:
         Link::instance().setCom1(port);
         port->setPortOpen(true);
         QStringList order;
-        w->editor().unload = [&] { order << "frmGrafik"; };
+        w->editor().unload = [&] {
+            order << "frmGrafik";
+        };
         for (const char* name : {"frmTouchEigenschaften", "frmZebu", "frmTouchbutton"})
             w->registerWindow(name, [&order, name] { order << name; });
         w->menuAction("mnuDateiEnd")->trigger(); // "Beenden"

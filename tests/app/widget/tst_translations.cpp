@@ -40,9 +40,12 @@ private Q_SLOTS:
         QFETCH(bool, loaded);
         QFETCH(QStringList, texts);
         QCOMPARE(installQtTranslations(locale), loaded);
-        const QStringList shown{button(QMessageBox::Yes),           button(QMessageBox::No),
-                                button(QMessageBox::Cancel),        fileDialogLabel(QFileDialog::LookIn),
-                                fileDialogLabel(QFileDialog::FileName), fileDialogLabel(QFileDialog::Accept)};
+        const QStringList shown{button(QMessageBox::Yes),
+                                button(QMessageBox::No),
+                                button(QMessageBox::Cancel),
+                                fileDialogLabel(QFileDialog::LookIn),
+                                fileDialogLabel(QFileDialog::FileName),
+                                fileDialogLabel(QFileDialog::Accept)};
         QCOMPARE(shown, texts);
     }
 

@@ -56,7 +56,10 @@ class tst_frmzebusim : public QObject {
     }
     frmZebu* load()
     {
-        w = new frmZebu({[this] { return sequence; }, [this] { ++unloads; }});
+        w = new frmZebu({[this] { return sequence; },
+                         [this] {
+                             ++unloads;
+                         }});
         return w;
     }
     QTreeWidgetItem* item(int i) const { return w->ctlZebuAktivliste->topLevelItem(i); }
@@ -170,8 +173,8 @@ private Q_SLOTS:
         w->cmdSenden_Click();
         QTRY_VERIFY(w.isNull());
         QTRY_VERIFY(sim->received().endsWith(E + "!A254;"));
-        QCOMPARE(sim->received(), E + "!A1;" + E + "C!" + payload() + E + "!A3;" + E + "C!" + payload() + E + "C?"
-                                      + E + "!A254;");
+        QCOMPARE(sim->received(),
+                 E + "!A1;" + E + "C!" + payload() + E + "!A3;" + E + "C!" + payload() + E + "C?" + E + "!A254;");
         QVERIFY(blackPixels(sim->display(0)) > 3000);
         QCOMPARE(blackPixels(sim->display(1)), 0);
         QVERIFY(blackPixels(sim->display(2)) > 3000);

@@ -94,7 +94,8 @@ private Q_SLOTS:
             const bool present = a >= 1 && a <= 3;
             QCOMPARE(row(a)->text(frmRS485::Beschreibung), Rs485::Beschreibung(a));
             QCOMPARE(result(a), present ? QStringLiteral("ok") : QStringLiteral("nicht vorhanden"));
-            QCOMPARE(row(a)->text(frmRS485::Rueckgabewert), present ? QStringLiteral("2.31-F512") : QStringLiteral("TimeOut"));
+            QCOMPARE(row(a)->text(frmRS485::Rueckgabewert),
+                     present ? QStringLiteral("2.31-F512") : QStringLiteral("TimeOut"));
             QCOMPARE(row(a)->checkState(0), present ? Qt::Checked : Qt::Unchecked);
             QCOMPARE(sim->received().contains(wire(Rs485::FoundDisplay(a))), present);
         }
@@ -195,7 +196,8 @@ private Q_SLOTS:
         window->txtmaxZebu->setText(QStringLiteral("10"));
         window->cmdZebusuchen_Click();
         QCOMPARE(boxes.texts(),
-                 QStringList{QStringLiteral("Die Verbindung zum Terminal ist unterbrochen. Die Suche wurde bei Adresse 2 beendet.")});
+                 QStringList{QStringLiteral(
+                     "Die Verbindung zum Terminal ist unterbrochen. Die Suche wurde bei Adresse 2 beendet.")});
         QCOMPARE(window->ctlZebuSuchListe->topLevelItemCount(), 2);
         QVERIFY(window->cmdZebusuchen->isEnabled());
         window->cmdZebuUebernehmen_Click();
@@ -206,16 +208,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("message");
-        QTest::newRow("outside") << "300" << "Die Adresse muss eine ganze Zahl von 0 bis 255 sein.";
-        QTest::newRow("duplicate") << "2" << "Die Adresse 2 ist schon eingetragen.";
-        QTest::newRow("accepted") << "254" << "";
+        QTest::newRow("outside") << "300"
+                                 << "Die Adresse muss eine ganze Zahl von 0 bis 255 sein.";
+        QTest::newRow("duplicate") << "2"
+                                   << "Die Adresse 2 ist schon eingetragen.";
+        QTest::newRow("accepted") << "254"
+                                  << "";
     }
     void gridRefusesBadAddresses()
     {
         QFETCH(QString, typed);
         QFETCH(QString, message);
         QSqlQuery q(Database::connection());
-        QVERIFY(q.exec(QStringLiteral("INSERT INTO ZEBU (Adresse, Bezeichnung, aktiv, Checksum) VALUES (1, 'a', 1, 0), (2, 'b', 1, 0)")));
+        QVERIFY(q.exec(QStringLiteral(
+            "INSERT INTO ZEBU (Adresse, Bezeichnung, aktiv, Checksum) VALUES (1, 'a', 1, 0), (2, 'b', 1, 0)")));
         start(zebu::SimConfig::bus(1));
         QCOMPARE(window->ctlZebuListe->rowCount(), 2);
         ScopedDialogs boxes;

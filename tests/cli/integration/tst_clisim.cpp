@@ -22,7 +22,10 @@ namespace {
 // Tables as the keyboard pages save them: rows 2 and 3 of a matrix, and a→x, c→d on the AT keyboard.
 const QByteArray kMatrixTable =
     "<ESC>EWK4,90" + QByteArray(",41").repeated(8) + ",FF,42" + QByteArray(",FF").repeated(6) + ";";
-const QByteArray kMatrixStored = "\x90" + QByteArray(8, 'A') + "\xff" "B" + QByteArray(6, '\xff');
+const QByteArray kMatrixStored = "\x90" + QByteArray(8, 'A')
+    + "\xff"
+      "B"
+    + QByteArray(6, '\xff');
 const QByteArray kATTable = "<ESC>EWK2,61,78,62,64;";
 
 struct CliRun {
@@ -65,7 +68,8 @@ class tst_CliSim : public QObject {
             p.waitForFinished();
             return {};
         }
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     void startSim(const zebu::SimConfig& config = {})
@@ -140,10 +144,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("what");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("absent");
-        QTest::newRow("makros") << "makros" << "Hallo\t5\tMakro" << "Tasten";
-        QTest::newRow("tastaturtabellen") << "tastaturtabellen" << "Tasten\tMatrixTab" << "Hallo";
-        QTest::newRow("profile") << "profile" << "1\tCom 1\t19200\tNone\t8\t1\tXOn / XOff" << "Hallo";
-        QTest::newRow("terminals") << "terminals" << "7\tKasse\tja\tnein" << "Hallo";
+        QTest::newRow("makros") << "makros"
+                                << "Hallo\t5\tMakro"
+                                << "Tasten";
+        QTest::newRow("tastaturtabellen") << "tastaturtabellen"
+                                          << "Tasten\tMatrixTab"
+                                          << "Hallo";
+        QTest::newRow("profile") << "profile"
+                                 << "1\tCom 1\t19200\tNone\t8\t1\tXOn / XOff"
+                                 << "Hallo";
+        QTest::newRow("terminals") << "terminals"
+                                   << "7\tKasse\tja\tnein"
+                                   << "Hallo";
     }
     void lists()
     {
@@ -183,7 +195,9 @@ private Q_SLOTS:
         startSim();
         const CliRun r = run(QStringList{"makro", "hallo"} + port());
         QVERIFY2(r.exitCode == Cli::code(ExitCode::Ok), qPrintable(r.err));
-        QCOMPARE(sim->terminal().eeprom().entry(zebu::Macro, 5), QByteArray("AB\x1b" "C\x03"));
+        QCOMPARE(sim->terminal().eeprom().entry(zebu::Macro, 5),
+                 QByteArray("AB\x1b"
+                            "C\x03"));
         QVERIFY(r.err.contains("als Nummer 5 gespeichert"));
     }
 
@@ -197,18 +211,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown macro") << QStringList{"makro", "Unbekannt"} << true << false
                                        << Cli::code(ExitCode::Input) << "Kein Makro mit der Bezeichnung \"Unbekannt\"";
-        QTest::newRow("macro without number") << QStringList{"makro", "ohne Nummer"} << true << false
-                                              << Cli::code(ExitCode::Input) << QString::fromUtf8("Keine gültige Makro-Nummer");
-        QTest::newRow("keyboard table") << QStringList{"makro", "Tasten"} << true << false
-                                        << Cli::code(ExitCode::Input) << "ist eine Tastaturtabelle";
+        QTest::newRow("macro without number")
+            << QStringList{"makro", "ohne Nummer"} << true << false << Cli::code(ExitCode::Input)
+            << QString::fromUtf8("Keine gültige Makro-Nummer");
+        QTest::newRow("keyboard table") << QStringList{"makro", "Tasten"} << true << false << Cli::code(ExitCode::Input)
+                                        << "ist eine Tastaturtabelle";
         QTest::newRow("unknown table") << QStringList{"tastaturtabelle", "Unbekannt"} << true << false
                                        << Cli::code(ExitCode::Input)
                                        << "Keine Tastaturtabelle mit der Bezeichnung \"Unbekannt\"";
         QTest::newRow("macro as table") << QStringList{"tastaturtabelle", "Hallo"} << true << false
                                         << Cli::code(ExitCode::Input) << "\"Hallo\" ist ein Makro";
-        QTest::newRow("table without number") << QStringList{"tastaturtabelle", "Tasten"} << true << false
-                                              << Cli::code(ExitCode::Input)
-                                              << QString::fromUtf8("Keine gültige Tabellennummer bei \"Tasten\"");
+        QTest::newRow("table without number")
+            << QStringList{"tastaturtabelle", "Tasten"} << true << false << Cli::code(ExitCode::Input)
+            << QString::fromUtf8("Keine gültige Tabellennummer bei \"Tasten\"");
         QTest::newRow("broken table") << QStringList{"tastaturtabelle", "AT kaputt"} << true << false
                                       << Cli::code(ExitCode::Input) << "kein Hexadezimalwert: 'zz'";
         QTest::newRow("table, port does not open")
@@ -218,11 +233,11 @@ private Q_SLOTS:
                                          << Cli::code(ExitCode::Input) << "Die Datei /nicht/da.wmf gibt es nicht";
         QTest::newRow("missing command text") << QStringList{"befehlstext", "/nicht/da.txt"} << true << false
                                               << Cli::code(ExitCode::Input) << "gibt es nicht";
-        QTest::newRow("port does not open") << QStringList{"makro", "Hallo", "--port", "/dev/varnu-gibt-es-nicht"}
-                                            << false << false << Cli::code(ExitCode::Port)
-                                            << "Schnittstelle nicht vorhanden";
-        QTest::newRow("terminal NAKs") << QStringList{"makro", "Hallo"} << true << true
-                                       << Cli::code(ExitCode::Terminal) << "Fehler beim EEPROM";
+        QTest::newRow("port does not open")
+            << QStringList{"makro", "Hallo", "--port", "/dev/varnu-gibt-es-nicht"} << false << false
+            << Cli::code(ExitCode::Port) << "Schnittstelle nicht vorhanden";
+        QTest::newRow("terminal NAKs") << QStringList{"makro", "Hallo"} << true << true << Cli::code(ExitCode::Terminal)
+                                       << "Fehler beim EEPROM";
     }
     void failures()
     {
@@ -282,7 +297,11 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QVERIFY2(r.err.contains(message), qPrintable(r.err));
         QVERIFY(r.out.isEmpty());
-        const QByteArray activation = (matrix ? "\x1b" "EMK" : "\x1b" "EAK") + QByteArray::number(number) + ';';
+        const QByteArray activation = (matrix ? "\x1b"
+                                                "EMK"
+                                              : "\x1b"
+                                                "EAK")
+            + QByteArray::number(number) + ';';
         zebu::Terminal& t = sim->terminal();
         if (nak) {
             QVERIFY(!sim->received().contains(activation));
@@ -363,10 +382,11 @@ private Q_SLOTS:
         QTest::newRow("all right") << -1 << Cli::code(ExitCode::Ok)
                                    << QStringList{QString::fromUtf8("Terminal 1 (Eins): übertragen, Prüfsumme stimmt"),
                                                   QString::fromUtf8("Terminal 3 (Drei): übertragen, Prüfsumme stimmt")};
-        QTest::newRow("terminal 3 wrong") << 2 << Cli::code(ExitCode::Terminal)
-                                          << QStringList{QString::fromUtf8("Terminal 1 (Eins): übertragen, Prüfsumme stimmt"),
-                                                         QString::fromUtf8("Terminal 3 (Drei): Prüfsumme falsch"),
-                                                         QString::fromUtf8("1 Terminals mit falscher Prüfsumme")};
+        QTest::newRow("terminal 3 wrong")
+            << 2 << Cli::code(ExitCode::Terminal)
+            << QStringList{QString::fromUtf8("Terminal 1 (Eins): übertragen, Prüfsumme stimmt"),
+                           QString::fromUtf8("Terminal 3 (Drei): Prüfsumme falsch"),
+                           QString::fromUtf8("1 Terminals mit falscher Prüfsumme")};
     }
     void busTransmission()
     {

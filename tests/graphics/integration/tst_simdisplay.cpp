@@ -52,8 +52,10 @@ private Q_SLOTS:
         QTest::newRow("steep line") << int(ObjKindCode::Line) << QRect(QPoint(60, 0), QPoint(100, 63)) << false;
         QTest::newRow("shallow line") << int(ObjKindCode::Line) << QRect(QPoint(3, 10), QPoint(230, 17)) << false;
         QTest::newRow("diagonal line") << int(ObjKindCode::Line) << QRect(QPoint(0, 0), QPoint(63, 63)) << false;
-        QTest::newRow("ellipse, odd sizes") << int(ObjKindCode::Ellipse) << QRect(QPoint(10, 10), QPoint(30, 40)) << false;
-        QTest::newRow("ellipse, even sizes") << int(ObjKindCode::Ellipse) << QRect(QPoint(120, 2), QPoint(160, 40)) << false;
+        QTest::newRow("ellipse, odd sizes")
+            << int(ObjKindCode::Ellipse) << QRect(QPoint(10, 10), QPoint(30, 40)) << false;
+        QTest::newRow("ellipse, even sizes")
+            << int(ObjKindCode::Ellipse) << QRect(QPoint(120, 2), QPoint(160, 40)) << false;
         QTest::newRow("filled ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(50, 5), QPoint(111, 60)) << true;
         QTest::newRow("flat ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(20, 30), QPoint(90, 31)) << false;
         QTest::newRow("tiny ellipse") << int(ObjKindCode::Ellipse) << QRect(QPoint(200, 20), QPoint(203, 23)) << false;

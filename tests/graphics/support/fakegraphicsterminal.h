@@ -14,7 +14,7 @@ public:
     QByteArrayList sent;
     QList<bool> waitedForAck; // per sent command
     QByteArray versionReply = "90512";
-    QByteArray sendError;          // error text of SendCommand; empty = success
+    QByteArray sendError; // error text of SendCommand; empty = success
     long long freeEeprom = 30000;
     double pixelThreshold = 95000; // BMPinPixelabVer
     bool busy = false;

@@ -14,8 +14,7 @@
 
 class ModalDialog : public QObject {
 public:
-    ModalDialog(const QString& name, std::function<void(QWidget*)> action)
-        : m_name(name), m_action(std::move(action))
+    ModalDialog(const QString& name, std::function<void(QWidget*)> action) : m_name(name), m_action(std::move(action))
     {
         qApp->installEventFilter(this);
     }

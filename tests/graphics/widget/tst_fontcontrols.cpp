@@ -36,7 +36,9 @@ class tst_fontcontrols : public QObject {
     void spinUp(int i) { spin(i)->findChild<QToolButton*>("up")->click(); }
     const DrawObject& only()
     {
-        [&] { QCOMPARE(drawing().objects().size(), 1); }();
+        [&] {
+            QCOMPARE(drawing().objects().size(), 1);
+        }();
         return drawing().objects().first();
     }
     QSize size(const DrawObject& o) { return QSize(o.x2 - o.x1 + 1, o.y2 - o.y1 + 1); }

@@ -39,7 +39,10 @@ class tst_touchdialogs : public QObject {
         const int h = drawing().MaxY();
         return QStringLiteral("<ESC>PK0,50,%1,109,%2,%3,%4;").arg(h - 79).arg(h - 50).arg(code).arg(frame).toLatin1();
     }
-    template <class W> static W* child(QWidget* w, const char* name) { return w->findChild<W*>(QString::fromLatin1(name)); }
+    template <class W> static W* child(QWidget* w, const char* name)
+    {
+        return w->findChild<W*>(QString::fromLatin1(name));
+    }
 
 private Q_SLOTS:
     void init()
@@ -66,23 +69,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         const QString b = QStringLiteral("frmTouchbutton"), e = QStringLiteral("frmTouchEigenschaften");
         QTest::newRow("b caption") << b << QString() << "Eigenschaften Touchbutton";
-        QTest::newRow("b Label1") << b << "Label1" << "Eigenschaften Touchbutton";
-        QTest::newRow("b Label2") << b << "Label2" << "Tastencode";
-        QTest::newRow("b txtTouchTastencode") << b << "txtTouchTastencode" << "A";
-        QTest::newRow("b Label3") << b << "Label3" << "Sonderzeichen als ASCII-Code eingeben z.B. ESC als #27";
-        QTest::newRow("b ctlTouchrahmen") << b << "ctlTouchrahmen" << "hat Rahmen";
-        QTest::newRow("b cmdTouchEigenschaften") << b << "cmdTouchEigenschaften" << "Einstellung Touchscreen ....";
-        QTest::newRow("b cmdOK") << b << "cmdOK" << "ok";
-        QTest::newRow("b cmdCancel") << b << "cmdCancel" << "abbrechen";
+        QTest::newRow("b Label1") << b << "Label1"
+                                  << "Eigenschaften Touchbutton";
+        QTest::newRow("b Label2") << b << "Label2"
+                                  << "Tastencode";
+        QTest::newRow("b txtTouchTastencode") << b << "txtTouchTastencode"
+                                              << "A";
+        QTest::newRow("b Label3") << b << "Label3"
+                                  << "Sonderzeichen als ASCII-Code eingeben z.B. ESC als #27";
+        QTest::newRow("b ctlTouchrahmen") << b << "ctlTouchrahmen"
+                                          << "hat Rahmen";
+        QTest::newRow("b cmdTouchEigenschaften") << b << "cmdTouchEigenschaften"
+                                                 << "Einstellung Touchscreen ....";
+        QTest::newRow("b cmdOK") << b << "cmdOK"
+                                 << "ok";
+        QTest::newRow("b cmdCancel") << b << "cmdCancel"
+                                     << "abbrechen";
         QTest::newRow("e caption") << e << QString() << "Eigenschaften Touchreen";
-        QTest::newRow("e Label1") << e << "Label1" << "Eigenschaften Touchscreen";
-        QTest::newRow("e mode 0") << e << "ctlTouchMode(0)" << "Touch deaktiviert";
-        QTest::newRow("e mode 1") << e << "ctlTouchMode(1)" << "Tastencode senden beim Loslassen";
-        QTest::newRow("e mode 2") << e << "ctlTouchMode(2)" << "Tastencode senden beim Drücken";
-        QTest::newRow("e mode 3") << e << "ctlTouchMode(3)" << "Tastencode senden bei Drücken und  Loslassen";
-        QTest::newRow("e ctlTouchHupe") << e << "ctlTouchHupe" << "akustische Tastenquittierung";
-        QTest::newRow("e cmdOK") << e << "cmdOK" << "ok";
-        QTest::newRow("e cmdCancel") << e << "cmdCancel" << "abbrechen";
+        QTest::newRow("e Label1") << e << "Label1"
+                                  << "Eigenschaften Touchscreen";
+        QTest::newRow("e mode 0") << e << "ctlTouchMode(0)"
+                                  << "Touch deaktiviert";
+        QTest::newRow("e mode 1") << e << "ctlTouchMode(1)"
+                                  << "Tastencode senden beim Loslassen";
+        QTest::newRow("e mode 2") << e << "ctlTouchMode(2)"
+                                  << "Tastencode senden beim Drücken";
+        QTest::newRow("e mode 3") << e << "ctlTouchMode(3)"
+                                  << "Tastencode senden bei Drücken und  Loslassen";
+        QTest::newRow("e ctlTouchHupe") << e << "ctlTouchHupe"
+                                        << "akustische Tastenquittierung";
+        QTest::newRow("e cmdOK") << e << "cmdOK"
+                                 << "ok";
+        QTest::newRow("e cmdCancel") << e << "cmdCancel"
+                                     << "abbrechen";
     }
     void captions()
     {
@@ -133,8 +152,9 @@ private Q_SLOTS:
         QVERIFY(touch.wasModal());
         QCOMPARE(shownCode, QStringLiteral("?"));
         QVERIFY(shownFrame);
-        QCOMPARE(m_boxes->texts(), (QStringList{"Es muss genau 1 Zeichen als Tastencode angegeben werden",
-                                               QStringLiteral("ungültiger Zeichencode")}));
+        QCOMPARE(m_boxes->texts(),
+                 (QStringList{"Es muss genau 1 Zeichen als Tastencode angegeben werden",
+                              QStringLiteral("ungültiger Zeichencode")}));
         QCOMPARE(afterTwoChars, QStringLiteral("AB"));
         QCOMPARE(afterInvalid, QStringLiteral("?"));
         QVERIFY(openAfterRefusal);

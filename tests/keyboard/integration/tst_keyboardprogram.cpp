@@ -98,7 +98,8 @@ private Q_SLOTS:
         process.setArguments({QStringLiteral("--link"), link});
         process.start();
         QVERIFY(process.waitForStarted(5000));
-        QVERIFY(QTest::qWaitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 5000));
+        QVERIFY(
+            QTest::qWaitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 5000));
         QVERIFY(process.readLine().startsWith("zebu-sim: "));
         ctl = new Control(link + QStringLiteral(".ctl"));
         QVERIFY(ctl->isOpen());

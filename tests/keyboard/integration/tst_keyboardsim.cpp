@@ -128,13 +128,21 @@ class tst_keyboardsim : public SimWindowTest {
     {
         return {[this] { return at && !at->lblATneuerCodePfeil->isHidden(); }, std::move(then)};
     }
-    Step key(char c) { return {[] { return true; }, [this, c] { sim->injectAtKey(quint8(c)); }}; }
+    Step key(char c)
+    {
+        return {[] { return true; },
+                [this, c] {
+                    sim->injectAtKey(quint8(c));
+                }};
+    }
     // Old key, new key, and the list holds pairs afterwards.
     QList<Step> press(char alt, char neu, int pairsAfter)
     {
         return {waitOld([this, alt] { sim->injectAtKey(quint8(alt)); }),
                 waitNew([this, neu] { sim->injectAtKey(quint8(neu)); }),
-                {[this, pairsAfter] { return at->lernListe().paare().size() == pairsAfter; }, [] {}}};
+                {[this, pairsAfter] { return at->lernListe().paare().size() == pairsAfter; },
+                 [] {
+                 }}};
     }
 
 private Q_SLOTS:
@@ -339,7 +347,8 @@ private Q_SLOTS:
         const int nak = int(zebu::Fault::Nak), silence = int(zebu::Fault::NoAnswer);
         QTest::newRow("matrix: NAK on store") << false << nak << false << "Fehler beim EEPROM";
         QTest::newRow("matrix: no answer on store") << false << silence << false << "keine Reaktion / cmdSetMatrixTab";
-        QTest::newRow("matrix: no answer on delete") << false << silence << true << "keine Reaktion / cmdClearMatrixTast";
+        QTest::newRow("matrix: no answer on delete")
+            << false << silence << true << "keine Reaktion / cmdClearMatrixTast";
         QTest::newRow("AT: NAK on store") << true << nak << false << "Fehler beim EEPROM";
         QTest::newRow("AT: no answer on store") << true << silence << false << "keine Reaktion / cmdSetATTab";
         QTest::newRow("AT: no answer on delete") << true << silence << true << "keine Reaktion / cmdClearATTast";
@@ -397,9 +406,15 @@ private Q_SLOTS:
         int thresholdWhileLearning = -1;
         QByteArray afterTwo;
         QList<Step> steps = press('a', 'b', 1);
-        steps << Step{[] { return true; }, [&] { thresholdWhileLearning = Link::instance().com1()->RThreshold(); }};
+        steps << Step{[] { return true; },
+                      [&] {
+                          thresholdWhileLearning = Link::instance().com1()->RThreshold();
+                      }};
         steps << press('c', 'd', 2);
-        steps << Step{[] { return true; }, [&] { afterTwo = at->CreateATTab(); }};
+        steps << Step{[] { return true; },
+                      [&] {
+                          afterTwo = at->CreateATTab();
+                      }};
         steps << press('a', 'x', 2); // replaces a -> b
         steps << waitOld([this] { sim->injectAtKey('q'); });
         steps << waitNew([this] { at->cmdATumkodierenEnde->click(); }); // waiting for the new key: no pair
@@ -454,7 +469,10 @@ private Q_SLOTS:
     {
         w->cmdTab->setCurrentIndex(5);
         QList<Step> steps = press('a', 'b', 1);
-        steps << Step{[] { return true; }, [this] { sim->dropLink(); }};
+        steps << Step{[] { return true; },
+                      [this] {
+                          sim->dropLink();
+                      }};
         QVERIFY(learn(steps));
         QVERIFY(!at->learning());
         QCOMPARE(at->lernListe().paare().size(), 1);

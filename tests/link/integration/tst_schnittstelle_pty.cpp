@@ -46,7 +46,9 @@ private Q_SLOTS:
         heard.clear();
         pty->setResponder([this](const QByteArray& chunk) {
             heard += chunk;
-            if (answerStore && heard.endsWith("\x1b" "EWC")) {
+            if (answerStore
+                && heard.endsWith("\x1b"
+                                  "EWC")) {
                 heard += "|"; // answered once
                 return QByteArray("\x06");
             }
@@ -75,9 +77,12 @@ private Q_SLOTS:
         choose(0, "38400");
         page->cmdSetCom1_Click();
         QCOMPARE(boxes.texts(),
-                 (QStringList{"Terminalschnittstelle erfolgreich umgestellt", "PC-Schnittstelle erfolgreich umgestellt"}));
+                 (QStringList{"Terminalschnittstelle erfolgreich umgestellt",
+                              "PC-Schnittstelle erfolgreich umgestellt"}));
         QVERIFY(pty->waitForReceived(heard.size()));
-        QCOMPARE(heard, QByteArray("\x1b!B38400,0,8,1,0;\x1b!S16384;\x1b" "EWC|\x1bR"));
+        QCOMPARE(heard,
+                 QByteArray("\x1b!B38400,0,8,1,0;\x1b!S16384;\x1b"
+                            "EWC|\x1bR"));
         SerialPort* com1 = Link::instance().com1();
         QVERIFY(com1->PortOpen());
         QCOMPARE(com1->Settings(), QString("38400,N,8,1"));

@@ -113,13 +113,17 @@ private Q_SLOTS:
         Recordset profiles("Schnittstelle");
         Recordset defaults("Default");
         QStringList captions;
-        connect(&profiles, &Recordset::Reposition, this, [&] {
-            ctlComData_Reposition(profiles, defaults, [&](const QString& c) { captions << c; });
-        });
+        connect(&profiles, &Recordset::Reposition, this,
+                [&] { ctlComData_Reposition(profiles, defaults, [&](const QString& c) { captions << c; }); });
         ScopedDialogs boxes;
         bProgInit = true;
         bool pageShown = false;
-        QCOMPARE(OpenComAtStartup(profiles, defaults, {{}, [&] { pageShown = true; }}), 0);
+        QCOMPARE(OpenComAtStartup(profiles, defaults,
+                                  {{},
+                                   [&] {
+                                       pageShown = true;
+                                   }}),
+                 0);
         QVERIFY(!bProgInit);
         QVERIFY(!bLinkFehler);
         QVERIFY(!pageShown);
@@ -159,7 +163,10 @@ private Q_SLOTS:
         bProgInit = true;
         QStringList order;
         QCOMPARE(OpenComAtStartup(profiles, defaults,
-                                  {[&] { order << "keine"; }, [&] { order << "Seite Schnittstelle"; }}),
+                                  {[&] { order << "keine"; },
+                                   [&] {
+                                       order << "Seite Schnittstelle";
+                                   }}),
                  8002);
         QCOMPARE(boxes.texts(), QStringList{"Schnittstelle nicht vorhanden"});
         QCOMPARE(order, (QStringList{"keine", "Seite Schnittstelle"}));
@@ -180,8 +187,8 @@ private Q_SLOTS:
         QCOMPARE(boxes.requests().size(), 1);
         QCOMPARE(boxes.requests().first().icon, Dialogs::Icon::Exclamation);
         QVERIFY(boxes.texts().first().startsWith("Ungültiger Eigenschaftswert"));
-        QVERIFY(port->PortOpen());             // stays open
-        QCOMPARE(port->Handshaking(), 0);      // nothing further applied
+        QVERIFY(port->PortOpen());        // stays open
+        QCOMPARE(port->Handshaking(), 0); // nothing further applied
         QCOMPARE(port->Settings(), QString("9600,N,8,1"));
         QVERIFY(!bLinkFehler);
     }

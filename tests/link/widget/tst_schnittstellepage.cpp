@@ -48,10 +48,10 @@ private Q_SLOTS:
             Recordset rs("Schnittstelle");
             QVERIFY(rs.FindFirst("satznr", 1));
             rs.Edit();
-            const QStringList fields{"ComNr", "Baud1", "Parity1", "Bits1", "StopBit1", "Shake1", "Puffer1", "Baud2",
-                                     "Parity2", "Bits2", "Stopbit2", "Shake2", "Puffer2", "RecCom2"};
-            const QStringList values{"Com 1", "19200", "None", "8", "1", "XOn / XOff", "16 k",
-                                     "9600", "None", "8", "1", "XOn / XOff", "16 k", "aus"};
+            const QStringList fields{"ComNr", "Baud1",   "Parity1", "Bits1",    "StopBit1", "Shake1",  "Puffer1",
+                                     "Baud2", "Parity2", "Bits2",   "Stopbit2", "Shake2",   "Puffer2", "RecCom2"};
+            const QStringList values{"Com 1", "19200", "None", "8", "1",          "XOn / XOff", "16 k",
+                                     "9600",  "None",  "8",    "1", "XOn / XOff", "16 k",       "aus"};
             for (int i = 0; i < fields.size(); ++i)
                 rs.setField(fields[i], values[i]);
             rs.Update();
@@ -62,7 +62,11 @@ private Q_SLOTS:
         port->setPortOpen(true);
         ewcAnswer = "\x06";
         port->setResponder([this](const QByteArray& received) -> QByteArray {
-            return received == "\x1b" "EWC" ? ewcAnswer : QByteArray();
+            return received
+                    == "\x1b"
+                       "EWC"
+                ? ewcAnswer
+                : QByteArray();
         });
         page = new SchnittstellePage;
         page->openProfiles();
@@ -121,9 +125,12 @@ private Q_SLOTS:
         choose(1, "Even");
         choose(4, "RTS / CTS");
         button("cmdSetCom1")->click();
-        QCOMPARE(port->written(), QByteArray("\x1b!B38400,3,8,1,1;\x1b!S16384;\x1b" "EWC\x1bR"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b!B38400,3,8,1,1;\x1b!S16384;\x1b"
+                            "EWC\x1bR"));
         QCOMPARE(boxes.texts(),
-                 (QStringList{"Terminalschnittstelle erfolgreich umgestellt", "PC-Schnittstelle erfolgreich umgestellt"}));
+                 (QStringList{"Terminalschnittstelle erfolgreich umgestellt",
+                              "PC-Schnittstelle erfolgreich umgestellt"}));
         QVERIFY(port->PortOpen());
         QCOMPARE(port->Settings(), QString("38400,E,8,1"));
         QCOMPARE(port->Handshaking(), 2);
@@ -156,7 +163,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::addColumn<bool>("reset");
         QTest::newRow("NAK") << QByteArray("\x15") << "Fehler beim EEPROM" << false;
-        QTest::newRow("other, Yes") << QByteArray("?") << "keine Verbindung, PC-Schnittstelle trotzdem ändern ?" << true;
+        QTest::newRow("other, Yes") << QByteArray("?") << "keine Verbindung, PC-Schnittstelle trotzdem ändern ?"
+                                    << true;
     }
     void otherAnswersToTheStore()
     {
@@ -200,7 +208,10 @@ private Q_SLOTS:
         choose(11, "2 k");
         choose(12, "empfangen");
         button("cmdSetCom2")->click();
-        QCOMPARE(port->written(), QByteArray("\x1b!b9600,2,7,2,1;\x1b!s2048;\x1b" "2I1;\x1b" "EWC"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b!b9600,2,7,2,1;\x1b!s2048;\x1b"
+                            "2I1;\x1b"
+                            "EWC"));
         QVERIFY(boxes.texts().isEmpty());
         QCOMPARE(storedField("RecCom2"), QByteArray("empfangen"));
         QCOMPARE(storedField("Parity2"), QByteArray("Odd"));
@@ -231,7 +242,9 @@ private Q_SLOTS:
         auto* send = page->findChild<QPlainTextEdit*>("txtSendCom2");
         send->setPlainText("ABC\n");
         button("cmdSendCom2")->click();
-        QCOMPARE(port->written(), QByteArray("\x1b" "2OABC\r\n"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b"
+                            "2OABC\r\n"));
 
         auto* received = page->findChild<QPlainTextEdit*>("txtReceiveCom2");
         Link::instance().setCurrentPage(page);

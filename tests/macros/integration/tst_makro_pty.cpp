@@ -78,8 +78,9 @@ private Q_SLOTS:
         QStringList rows;
         while (q.next())
             rows.append(q.value(0).toString() + u'=' + q.value(1).toString());
-        QCOMPARE(rows, (QStringList{QStringLiteral("Terminalmakro_M_003=<ESC>GC"),
-                                    QStringLiteral("Terminalmakro_M_004=vier")}));
+        QCOMPARE(rows,
+                 (QStringList{QStringLiteral("Terminalmakro_M_003=<ESC>GC"),
+                              QStringLiteral("Terminalmakro_M_004=vier")}));
     }
 };
 

@@ -126,7 +126,9 @@ private Q_SLOTS:
         QCOMPARE(boxes.texts(), QStringList());
         QVERIFY(sim->received().endsWith(wire("^EWM5,AB^C\x03")));
         QVERIFY(sim->received().startsWith(wire("^E?F")));
-        QCOMPARE(eeprom().entry(zebu::Macro, 5), QByteArray("AB\x1b" "C\x03"));
+        QCOMPARE(eeprom().entry(zebu::Macro, 5),
+                 QByteArray("AB\x1b"
+                            "C\x03"));
         QCOMPARE(entry(QStringLiteral("Fünf"))->checkState(0), Qt::Unchecked);
         QVERIFY(w<QPushButton>(QStringLiteral("cmdSetMakro"))->isEnabled());
         QCOMPARE(Link::instance().tmrTimeout().interval(), 500); // the reply timeout is put back
@@ -264,7 +266,8 @@ private Q_SLOTS:
 
     void endCharacterInsideIsRefused()
     {
-        insert(QStringLiteral("Drei"), QStringLiteral("Makro"), 6, QStringLiteral("ab") + QChar(3) + QStringLiteral("<ESC>GC"));
+        insert(QStringLiteral("Drei"), QStringLiteral("Makro"), 6,
+               QStringLiteral("ab") + QChar(3) + QStringLiteral("<ESC>GC"));
         fill();
         mark(QStringLiteral("Drei"));
         ScopedDialogs boxes;
@@ -282,7 +285,9 @@ private Q_SLOTS:
         mark(QStringLiteral("Gruß"));
         ScopedDialogs boxes;
         page->cmdSetMakro_Click();
-        QCOMPARE(eeprom().entry(zebu::Macro, 2), QByteArray("Gr\xfc\xdf" "e\x03"));
+        QCOMPARE(eeprom().entry(zebu::Macro, 2),
+                 QByteArray("Gr\xfc\xdf"
+                            "e\x03"));
         w<QLineEdit>(QStringLiteral("txtMakroNrVon"))->setText(QStringLiteral("2"));
         w<QLineEdit>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("2"));
         page->cmdReadMakro_Click();
@@ -362,7 +367,9 @@ private Q_SLOTS:
 
     void readRangeTwiceReplaces()
     {
-        QVERIFY(eeprom().store(zebu::Macro, 3, "AB\x1b" "C\x03"));
+        QVERIFY(eeprom().store(zebu::Macro, 3,
+                               "AB\x1b"
+                               "C\x03"));
         QVERIFY(eeprom().store(zebu::Macro, 5, "f\xfcnf\x03"));
         insert(QStringLiteral("Eigenes"), QStringLiteral("Makro"), 1, QStringLiteral("bleibt"));
         fill();
@@ -403,8 +410,9 @@ private Q_SLOTS:
         w<QLineEdit>(QStringLiteral("txtMakroNrBis"))->setText(QStringLiteral("9"));
         ScopedDialogs boxes;
         page->cmdReadMakro_Click();
-        QCOMPARE(boxes.texts(), QStringList{QStringLiteral("Achtung, Makro ist länger als 255 Zeichen und kann daher "
-                                                           "nicht komplett gelesen werden.")});
+        QCOMPARE(boxes.texts(),
+                 QStringList{QStringLiteral("Achtung, Makro ist länger als 255 Zeichen und kann daher "
+                                            "nicht komplett gelesen werden.")});
         QCOMPARE(table().value(QStringLiteral("Terminalmakro_M_009")).wert, QString(300, u'L'));
     }
 

@@ -100,7 +100,8 @@ private Q_SLOTS:
         QDir().mkpath(home);
         QFile::remove(home + QStringLiteral("/varnu.db"));
         QFile::remove(home + QStringLiteral("/varnu.mdb"));
-        QVERIFY(QFile::copy(QStringLiteral(VARNU_TEST_FIXTURES "/legacy-varnu.mdb"), home + QStringLiteral("/varnu.mdb")));
+        QVERIFY(
+            QFile::copy(QStringLiteral(VARNU_TEST_FIXTURES "/legacy-varnu.mdb"), home + QStringLiteral("/varnu.mdb")));
         Database::open();
         gFixture = readTable();
         QCOMPARE(gFixture.size(), 8);
@@ -231,8 +232,9 @@ private Q_SLOTS:
         QTreeWidgetItem* item = entry(QStringLiteral("Autostart"));
         list()->setCurrentItem(item);
         item->setText(0, QStringLiteral("Start, länger als dreißig Zeichen ist erlaubt")); // what the editor commits
-        QCOMPARE(field(QStringLiteral("Start, länger als dreißig Zeichen ist erlaubt"), QStringLiteral("Wert")).toString(),
-                 QStringLiteral("<ESC>!A1;"));
+        QCOMPARE(
+            field(QStringLiteral("Start, länger als dreißig Zeichen ist erlaubt"), QStringLiteral("Wert")).toString(),
+            QStringLiteral("<ESC>!A1;"));
         QVERIFY(!names().contains(QStringLiteral("Autostart")));
         // a check mark is no rename
         item->setCheckState(0, Qt::Checked);
@@ -249,8 +251,8 @@ private Q_SLOTS:
         QTRY_VERIFY((editor = list()->viewport()->findChild<QLineEdit*>()));
         editor->setText(QStringLiteral("abgebrochen"));
         QTest::keyClick(editor, Qt::Key_Escape);
-        QTRY_VERIFY(!list()->viewport()->findChild<QLineEdit*>() ||
-                    !list()->viewport()->findChild<QLineEdit*>()->isVisible());
+        QTRY_VERIFY(!list()->viewport()->findChild<QLineEdit*>()
+                    || !list()->viewport()->findChild<QLineEdit*>()->isVisible());
         QVERIFY(names().contains(QStringLiteral("Startbild")));
 
         list()->editItem(item, 0);
@@ -263,14 +265,15 @@ private Q_SLOTS:
 
         // the number column is not typed into
         list()->editItem(item, 1);
-        QVERIFY(!list()->viewport()->findChild<QLineEdit*>() ||
-                !list()->viewport()->findChild<QLineEdit*>()->isVisible());
+        QVERIFY(!list()->viewport()->findChild<QLineEdit*>()
+                || !list()->viewport()->findChild<QLineEdit*>()->isVisible());
     }
 
     void entriesWithTheSameNameReachTheirOwnRecord()
     {
         QSqlQuery(Database::connection())
-            .exec(QStringLiteral("UPDATE Makro SET Bezeichnung = 'Doppelt' WHERE Bezeichnung IN ('Autostart', 'Startbild')"));
+            .exec(QStringLiteral(
+                "UPDATE Makro SET Bezeichnung = 'Doppelt' WHERE Bezeichnung IN ('Autostart', 'Startbild')"));
         page->FillMakroliste();
         const auto twins = list()->findItems(QStringLiteral("Doppelt"), Qt::MatchExactly, 0);
         QCOMPARE(twins.size(), 2);
@@ -349,10 +352,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("von");
         QTest::addColumn<QString>("bis");
         QTest::addColumn<QString>("result");
-        QTest::newRow("negative") << "-3" << "20" << "0";
-        QTest::newRow("too large") << "300" << "300" << "255";
-        QTest::newRow("above bis") << "50" << "20" << "20";
-        QTest::newRow("fine") << "7" << "20" << "7";
+        QTest::newRow("negative") << "-3"
+                                  << "20"
+                                  << "0";
+        QTest::newRow("too large") << "300"
+                                   << "300"
+                                   << "255";
+        QTest::newRow("above bis") << "50"
+                                   << "20"
+                                   << "20";
+        QTest::newRow("fine") << "7"
+                              << "20"
+                              << "7";
     }
     void fromNumberIsKeptInRange()
     {
@@ -432,7 +443,8 @@ private Q_SLOTS:
             entry(QStringLiteral("Autostart"))->setText(0, QStringLiteral("Umbenannt"));
         }
         QVERIFY(!boxes.texts().isEmpty());
-        QVERIFY2(boxes.texts().last().contains(QString::fromUtf8("schreibgeschützt")), qPrintable(boxes.texts().join('|')));
+        QVERIFY2(boxes.texts().last().contains(QString::fromUtf8("schreibgeschützt")),
+                 qPrintable(boxes.texts().join('|')));
         QCOMPARE(readTable().size(), gFixture.size());
         QVERIFY(names().contains(QStringLiteral("Autostart")));
         QCOMPARE(listNames(), names());

@@ -73,8 +73,8 @@ private Q_SLOTS:
         boxes.queue(Answer::Yes);
         boxes.queue(Answer::No);
         QList<int> seen;
-        const auto c = connect(frmInfo::instance().ctlFortschritt, &QProgressBar::valueChanged, this,
-                               [&](int v) { seen << v; });
+        const auto c =
+            connect(frmInfo::instance().ctlFortschritt, &QProgressBar::valueChanged, this, [&](int v) { seen << v; });
         page.cmdClearEEprom_Click();
         disconnect(c);
         QCOMPARE(boxes.texts(), (QStringList{"Sind Sie sicher ?", "aktuelle Konfiguration gleich speichern ?"}));

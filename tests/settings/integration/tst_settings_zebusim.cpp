@@ -141,7 +141,8 @@ private Q_SLOTS:
         page.show();
         page.pageShown();
         QCOMPARE(page.lblEEGesamtSpeicher->text(), total);
-        QCOMPARE(page.lblEEFreeBytes->text().toLongLong(), qMin<qlonglong>(bench.sim->terminal().eeprom().freeBytes(), 65535));
+        QCOMPARE(page.lblEEFreeBytes->text().toLongLong(),
+                 qMin<qlonglong>(bench.sim->terminal().eeprom().freeBytes(), 65535));
         QCOMPARE(Variablen::iFlashStatus, flash);
         QCOMPARE(page.ctlFlashFrame->isVisible(), flash != 0);
         if (flash) {
@@ -165,14 +166,17 @@ private Q_SLOTS:
         page.cmdClearEEprom_Click();
         disconnect(c);
         QCOMPARE(boxes.texts(), (QStringList{"Sind Sie sicher ?", "aktuelle Konfiguration gleich speichern ?"}));
-        QVERIFY(bench.sim->received().contains("\x1b" "Ee"));
-        QVERIFY(bench.sim->received().contains("\x1b" "EWC"));
+        QVERIFY(bench.sim->received().contains("\x1b"
+                                               "Ee"));
+        QVERIFY(bench.sim->received().contains("\x1b"
+                                               "EWC"));
         const int total = bench.sim->terminal().eeprom().capacity() / 32;
         QCOMPARE(info.maximum(), total);
         QVERIFY(seen.size() >= 3);
         QCOMPARE(seen.last(), total);
         QVERIFY(std::is_sorted(seen.begin(), seen.end()));
-        QCOMPARE(page.lblEEFreeBytes->text().toLongLong(), qMin<qlonglong>(bench.sim->terminal().eeprom().freeBytes(), 65535));
+        QCOMPARE(page.lblEEFreeBytes->text().toLongLong(),
+                 qMin<qlonglong>(bench.sim->terminal().eeprom().freeBytes(), 65535));
     }
 
     void clearOlderFirmwareNak()
@@ -185,8 +189,10 @@ private Q_SLOTS:
         SpeicherPage page;
         ScopedDialogs boxes;
         page.cmdClearEEprom_Click();
-        QVERIFY(bench.sim->received().contains("\x1b" "EE"));
-        QVERIFY(!bench.sim->received().contains("\x1b" "Ee"));
+        QVERIFY(bench.sim->received().contains("\x1b"
+                                               "EE"));
+        QVERIFY(!bench.sim->received().contains("\x1b"
+                                                "Ee"));
         QCOMPARE(boxes.texts().last(), QStringLiteral("Fehler beim EEPROM"));
     }
 
@@ -231,7 +237,9 @@ private Q_SLOTS:
         ScopedDialogs boxes;
         boxes.queue(Answer::Ok, path);
         TransmitFile(true);
-        QCOMPARE(bench.sim->received(), "\x1b" "FP" + file);
+        QCOMPARE(bench.sim->received(),
+                 "\x1b"
+                 "FP" + file);
         QCOMPARE(boxes.texts().last().startsWith(QString::fromUtf8("Übertragung erfolgreich")), accepted);
         if (!accepted)
             QVERIFY(boxes.texts().last().startsWith(QString::fromUtf8("Fehler bei der Übertragung")));

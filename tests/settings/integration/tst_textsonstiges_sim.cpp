@@ -54,9 +54,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("block");
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
-        QTest::newRow("text cursor at graphics position, block") << 5 << true << "30" << "20";
-        QTest::newRow("steady at text position, underline") << 2 << false << "4" << "2";
-        QTest::newRow("crosshair") << 4 << false << "100" << "50";
+        QTest::newRow("text cursor at graphics position, block") << 5 << true << "30"
+                                                                 << "20";
+        QTest::newRow("steady at text position, underline") << 2 << false << "4"
+                                                            << "2";
+        QTest::newRow("crosshair") << 4 << false << "100"
+                                   << "50";
     }
     void cursorAndTextModeRoundTrip()
     {

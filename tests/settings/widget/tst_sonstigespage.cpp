@@ -125,7 +125,9 @@ private Q_SLOTS:
         find<QRadioButton>("chkFesttextB(0)")->click();
         replies["ack:EWM"] = "\x06";
         find<QPushButton>("cmdSetFesttext")->click();
-        QCOMPARE(port->written(), QByteArray("\x1b!A0;\x1b" "EWM0,\x1b!A1;\x03"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b!A0;\x1b"
+                            "EWM0,\x1b!A1;\x03"));
         QVERIFY(boxes.texts().isEmpty());
 
         find<QRadioButton>("chkFesttextB(1)")->click();
@@ -147,7 +149,9 @@ private Q_SLOTS:
         QCOMPARE(port->written(), QByteArray("\x1bPC"));
         boxes.queue(Dialogs::Answer::Ok);
         find<QPushButton>("cmdTouchkalibrieren")->click();
-        QCOMPARE(port->written(), QByteArray("\x1bPC\x1bPC\x1b" "EWP"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1bPC\x1bPC\x1b"
+                            "EWP"));
         QCOMPARE(boxes.requests().size(), 2);
         QCOMPARE(boxes.requests().at(0).text,
                  QString("Nach Beendigung der Kalibrierung 'OK' clicken um die Werte zu speichern"));
@@ -188,7 +192,10 @@ private Q_SLOTS:
         find<QTimeEdit>("ctlTerminalZeit")->setTime(QTime(9, 5, 7));
         find<QDateEdit>("ctlTerminalDatum")->setDate(QDate(2001, 1, 1));
         find<QPushButton>("cmdSetDateTime")->click();
-        QCOMPARE(port->written(), QByteArray("\x1b" "CST9,5,7,0;\x1b" "CSD1,1,2001,0;"));
+        QCOMPARE(port->written(),
+                 QByteArray("\x1b"
+                            "CST9,5,7,0;\x1b"
+                            "CSD1,1,2001,0;"));
 
         port->clearWritten();
         find<QPushButton>("cmdSetaktuellesDatum")->click();

@@ -60,9 +60,12 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("chips");
         QTest::addColumn<QString>("freeShown");
         QTest::addColumn<QString>("totalShown");
-        QTest::newRow("minus one") << QByteArray("-1") << QByteArray("24C64,24C32,") << "65535" << "12287";
-        QTest::newRow("thousand") << QByteArray("1000") << QByteArray("24C16,XY,") << "1000" << "2047";
-        QTest::newRow("no comma") << QByteArray("1000") << QByteArray("24C64") << "1000" << "-1";
+        QTest::newRow("minus one") << QByteArray("-1") << QByteArray("24C64,24C32,") << "65535"
+                                   << "12287";
+        QTest::newRow("thousand") << QByteArray("1000") << QByteArray("24C16,XY,") << "1000"
+                                  << "2047";
+        QTest::newRow("no comma") << QByteArray("1000") << QByteArray("24C64") << "1000"
+                                  << "-1";
     }
     void freeAndTotalBytes()
     {
@@ -74,7 +77,9 @@ private Q_SLOTS:
         zebu->query("E??", chips);
         int intervalAtQuery = 0;
         zebu->onReceive = [&](const QByteArray& got) {
-            if (got == "\x1b" "E?F")
+            if (got
+                == "\x1b"
+                   "E?F")
                 intervalAtQuery = Link::instance().tmrTimeout().interval();
         };
         page->cmdGetEEFreeBytes_Click();
@@ -106,14 +111,13 @@ private Q_SLOTS:
                                        << QStringList{sicher, speichern};
         QTest::newRow("no ACK") << QByteArray("200\r150\r0\r") << QList<int>{0, 50, 200} << 200
                                 << QStringList{sicher, keinAck, speichern};
-        QTest::newRow("first line 0") << QByteArray("0\r\x06") << QList<int>{0} << 0
-                                      << QStringList{sicher, speichern};
+        QTest::newRow("first line 0") << QByteArray("0\r\x06") << QList<int>{0} << 0 << QStringList{sicher, speichern};
         QTest::newRow("negative count") << QByteArray("-1\r65000\r0\r\x06") << QList<int>{0, 535, 65535} << 65535
                                         << QStringList{sicher, speichern};
-        QTest::newRow("stops in the middle") << QByteArray("200\r150\r") << QList<int>{0, 50, 200} << 200
-                                             << QStringList{sicher, keinAck, speichern};
-        QTest::newRow("non-numeric line") << QByteArray("200\rabc\r\x06") << QList<int>{0, 200} << 200
-                                          << QStringList{sicher, speichern};
+        QTest::newRow("stops in the middle")
+            << QByteArray("200\r150\r") << QList<int>{0, 50, 200} << 200 << QStringList{sicher, keinAck, speichern};
+        QTest::newRow("non-numeric line")
+            << QByteArray("200\rabc\r\x06") << QList<int>{0, 200} << 200 << QStringList{sicher, speichern};
     }
     void clearWithProgress()
     {
@@ -128,8 +132,8 @@ private Q_SLOTS:
         boxes.queue(Answer::Yes); // sure
         frmInfo& info = frmInfo::instance();
         QList<int> seen;
-        QMetaObject::Connection c = connect(info.ctlFortschritt, &QProgressBar::valueChanged, this,
-                                            [&](int v) { seen << v; });
+        QMetaObject::Connection c =
+            connect(info.ctlFortschritt, &QProgressBar::valueChanged, this, [&](int v) { seen << v; });
         info.setValue(info.ctlFortschritt->minimum());
         seen.clear();
         QElapsedTimer clock;
@@ -148,8 +152,10 @@ private Q_SLOTS:
         QCOMPARE(info.maximum(), maximum);
         QCOMPARE(boxes.texts(), messages);
         QVERIFY(!info.isVisible());
-        QVERIFY(zebu->received.contains("\x1b" "Ee"));
-        QVERIFY(!zebu->received.contains("\x1b" "EE"));
+        QVERIFY(zebu->received.contains("\x1b"
+                                        "Ee"));
+        QVERIFY(!zebu->received.contains("\x1b"
+                                         "EE"));
         QCOMPARE(Variablen::dFirmwareVersion, 1.5);
     }
 
@@ -173,19 +179,28 @@ private Q_SLOTS:
         setClearThreshold(threshold);
         int intervalAtClear = 0;
         zebu->onReceive = [&](const QByteArray& got) {
-            if (got == "\x1b" "EE")
+            if (got
+                == "\x1b"
+                   "EE")
                 intervalAtClear = Link::instance().tmrTimeout().interval();
         };
         ScopedDialogs boxes;
         boxes.queue(Answer::Yes);
         boxes.queue(Answer::No); // do not save
         page->cmdClearEEprom_Click();
-        QCOMPARE(zebu->received.contains("\x1b" "EE"), older);
-        QCOMPARE(zebu->received.contains("\x1b" "Ee"), !older);
+        QCOMPARE(zebu->received.contains("\x1b"
+                                         "EE"),
+                 older);
+        QCOMPARE(zebu->received.contains("\x1b"
+                                         "Ee"),
+                 !older);
         if (older)
             QCOMPARE(intervalAtClear, 30000);
-        QVERIFY(!zebu->received.contains("\x1b" "EWC"));
-        QCOMPARE(zebu->received.last(), QByteArray("\x1b" "E?F")); // free bytes shown at the end
+        QVERIFY(!zebu->received.contains("\x1b"
+                                         "EWC"));
+        QCOMPARE(zebu->received.last(),
+                 QByteArray("\x1b"
+                            "E?F")); // free bytes shown at the end
     }
 
     void olderVariantNakStops()
@@ -196,7 +211,9 @@ private Q_SLOTS:
         ScopedDialogs boxes;
         page->cmdClearEEprom_Click();
         QCOMPARE(boxes.texts(), (QStringList{"Sind Sie sicher ?", "Fehler beim EEPROM"}));
-        QCOMPARE(zebu->received.last(), QByteArray("\x1b" "EE"));
+        QCOMPARE(zebu->received.last(),
+                 QByteArray("\x1b"
+                            "EE"));
     }
 
     void noToSureSendsNothing()
@@ -218,17 +235,18 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("command");
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("set config NAK") << "cmdSetConfig" << QByteArray("EWC") << QByteArray("\x15") << "Fehler beim EEPROM";
-        QTest::newRow("set config silent") << "cmdSetConfig" << QByteArray("EWC") << QByteArray()
-                                           << "keine Reaktion /  cmdSetConfig";
-        QTest::newRow("clear config other") << "cmdClearConfig" << QByteArray("EDC") << QByteArray("?")
-                                            << "unknown 63 / cmdClearConfig";
-        QTest::newRow("clear config NAK") << "cmdClearConfig" << QByteArray("EDC") << QByteArray("\x15")
-                                          << "Fehler beim EEPROM";
+        QTest::newRow("set config NAK") << "cmdSetConfig" << QByteArray("EWC") << QByteArray("\x15")
+                                        << "Fehler beim EEPROM";
+        QTest::newRow("set config silent")
+            << "cmdSetConfig" << QByteArray("EWC") << QByteArray() << "keine Reaktion /  cmdSetConfig";
+        QTest::newRow("clear config other")
+            << "cmdClearConfig" << QByteArray("EDC") << QByteArray("?") << "unknown 63 / cmdClearConfig";
+        QTest::newRow("clear config NAK")
+            << "cmdClearConfig" << QByteArray("EDC") << QByteArray("\x15") << "Fehler beim EEPROM";
         QTest::newRow("clear flash NAK") << "cmdClearFlash" << QByteArray("SE") << QByteArray("\x15")
                                          << "Fehler beim Flash";
-        QTest::newRow("clear flash silent") << "cmdClearFlash" << QByteArray("SE") << QByteArray()
-                                            << "keine Reaktion / cmdClearFlashprom";
+        QTest::newRow("clear flash silent")
+            << "cmdClearFlash" << QByteArray("SE") << QByteArray() << "keine Reaktion / cmdClearFlashprom";
         QTest::newRow("clear flash ACK") << "cmdClearFlash" << QByteArray("SE") << QByteArray("\x06") << "";
         QTest::newRow("set config ACK") << "cmdSetConfig" << QByteArray("EWC") << QByteArray("\x06") << "";
     }
@@ -315,7 +333,9 @@ private Q_SLOTS:
         QCOMPARE(versionQueries, status != 0 ? 2 : 1); // the flash info asks again
         zebu->received.clear();
         page->pageShown();
-        QCOMPARE(zebu->received.first(), QByteArray("\x1b" "E?F"));
+        QCOMPARE(zebu->received.first(),
+                 QByteArray("\x1b"
+                            "E?F"));
         QCOMPARE(int(zebu->received.count("\x1b?V")), status != 0 ? 1 : 0);
         if (status != 0)
             QCOMPARE(page->lblFlashFreeBytes->text(), QStringLiteral("1234"));

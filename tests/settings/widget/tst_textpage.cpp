@@ -53,8 +53,8 @@ private Q_SLOTS:
 
     void readCrosshairThenSetIt()
     {
-        replies = {{"?C", "3"}, {"?c", "3,8"}, {"G?P", "10,20"}, {"T?F", "3"},
-                   {"T?A", "2"}, {"T?M", "1"}, {"T?Z", "1,2"}};
+        replies = {{"?C", "3"},  {"?c", "3,8"}, {"G?P", "10,20"}, {"T?F", "3"},
+                   {"T?A", "2"}, {"T?M", "1"},  {"T?Z", "1,2"}};
         page->pageShown();
         QCOMPARE(find<QComboBox>("cboCursor")->currentIndex(), 3);
         QCOMPARE(find<QLineEdit>("txtCursorSize")->text(), QString("8"));
@@ -85,10 +85,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("shapeReply");
         QTest::addColumn<QString>("checked");
         QTest::addColumn<QString>("xLabel");
-        QTest::newRow("mode 1 block") << QByteArray("1") << QByteArray("1,0") << "chkCursor(1)" << "Spalte";
-        QTest::newRow("mode 2 underline") << QByteArray("2") << QByteArray("0,0") << "chkCursor(0)" << "Spalte";
-        QTest::newRow("mode 5 block") << QByteArray("5") << QByteArray("5,08,1") << "chkCursor(1)" << "X-Pos";
-        QTest::newRow("mode 6 underline") << QByteArray("6") << QByteArray("6,08,0") << "chkCursor(0)" << "X-Pos";
+        QTest::newRow("mode 1 block") << QByteArray("1") << QByteArray("1,0") << "chkCursor(1)"
+                                      << "Spalte";
+        QTest::newRow("mode 2 underline") << QByteArray("2") << QByteArray("0,0") << "chkCursor(0)"
+                                          << "Spalte";
+        QTest::newRow("mode 5 block") << QByteArray("5") << QByteArray("5,08,1") << "chkCursor(1)"
+                                      << "X-Pos";
+        QTest::newRow("mode 6 underline") << QByteArray("6") << QByteArray("6,08,0") << "chkCursor(0)"
+                                          << "X-Pos";
     }
     void readTextCursorShapes()
     {

@@ -46,7 +46,8 @@ private Q_SLOTS:
         ScopedDialogs boxes;
         TransmitFile(true);
         QCOMPARE(boxes.texts(),
-                 QStringList{QString::fromUtf8("Für Firmwareupdate muss die Schnittstelle auf 19200 gestellt werden!")});
+                 QStringList{
+                     QString::fromUtf8("Für Firmwareupdate muss die Schnittstelle auf 19200 gestellt werden!")});
         QCOMPARE(boxes.requests().first().kind, Dialogs::Kind::Message);
         QVERIFY(zebu->port->written().isEmpty());
     }
@@ -183,10 +184,15 @@ private Q_SLOTS:
         clock.start();
         TransmitFile(true);
         QVERIFY(clock.elapsed() >= 4000); // two waits of 2 s
-        QCOMPARE(zebu->port->writes(), (QList<QByteArray>{"\x1b" "FP", contents}));
+        QCOMPARE(zebu->port->writes(),
+                 (QList<QByteArray>{"\x1b"
+                                    "FP",
+                                    contents}));
         const QString expected = accepted
-            ? QString::fromUtf8("Übertragung erfolgreich. Update wird durchgeführt.\n\rBitte warten Sie bis das ZEBU neu gestartet ist.")
-            : QString::fromUtf8("Fehler bei der Übertragung. Update wird nicht durchgeführt.\n\rSchalten Sie das ZEBU aus und wieder ein.");
+            ? QString::fromUtf8(
+                "Übertragung erfolgreich. Update wird durchgeführt.\n\rBitte warten Sie bis das ZEBU neu gestartet ist.")
+            : QString::fromUtf8(
+                "Fehler bei der Übertragung. Update wird nicht durchgeführt.\n\rSchalten Sie das ZEBU aus und wieder ein.");
         QCOMPARE(boxes.texts().last(), expected);
         QCOMPARE(Link::instance().tmrTimeout().interval(), 2000);
         QVERIFY(!Link::instance().tmrTimeout().isActive());
@@ -199,7 +205,9 @@ private Q_SLOTS:
         ScopedDialogs boxes;
         boxes.queue(Answer::Ok, path);
         TransmitFile(true);
-        QCOMPARE(zebu->port->writes(), QList<QByteArray>{"\x1b" "FP"});
+        QCOMPARE(zebu->port->writes(),
+                 QList<QByteArray>{"\x1b"
+                                   "FP"});
         QCOMPARE(frmInfo::instance().maximum(), 1);
         QVERIFY(boxes.texts().last().startsWith(QString::fromUtf8("Fehler bei der Übertragung")));
     }

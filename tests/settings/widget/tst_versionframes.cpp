@@ -102,11 +102,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("x");
         QTest::addColumn<QString>("y");
         QTest::addColumn<bool>("applied");
-        QTest::newRow("320 x 240") << QByteArray("WIDTH=320\r\nHEIGHT=240") << "320" << "240" << true;
-        QTest::newRow("lower case") << QByteArray("width:128 height:64") << "128" << "64" << true;
-        QTest::newRow("width 20") << QByteArray("WIDTH=20 HEIGHT=64") << "240" << "64" << false;
-        QTest::newRow("width only valid") << QByteArray("WIDTH=320 HEIGHT=20") << "320" << "64" << false;
-        QTest::newRow("nothing") << QByteArray() << "240" << "64" << false;
+        QTest::newRow("320 x 240") << QByteArray("WIDTH=320\r\nHEIGHT=240") << "320"
+                                   << "240" << true;
+        QTest::newRow("lower case") << QByteArray("width:128 height:64") << "128"
+                                    << "64" << true;
+        QTest::newRow("width 20") << QByteArray("WIDTH=20 HEIGHT=64") << "240"
+                                  << "64" << false;
+        QTest::newRow("width only valid") << QByteArray("WIDTH=320 HEIGHT=20") << "320"
+                                          << "64" << false;
+        QTest::newRow("nothing") << QByteArray() << "240"
+                                 << "64" << false;
     }
     void adoptResolution()
     {
@@ -149,7 +154,11 @@ private Q_SLOTS:
         ScopedDialogs boxes;
         frames->cmdSetRes_Click();
         QCOMPARE(zebu->received,
-                 (QList<QByteArray>{"\x1b!R320,240,0;", "\x1b" "EWC", "\x1b" "R"}));
+                 (QList<QByteArray>{"\x1b!R320,240,0;",
+                                    "\x1b"
+                                    "EWC",
+                                    "\x1b"
+                                    "R"}));
         QCOMPARE(boxes.texts(), messages);
         QCOMPARE(canvas.applied, (QList<QPair<int, int>>{{320, 240}}));
         QCOMPARE(storedResolution(), qMakePair(QStringLiteral("320"), QStringLiteral("240")));
@@ -160,11 +169,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("x 5") << "txtDisplayX" << "5" << "20";
-        QTest::newRow("x 20") << "txtDisplayX" << "20" << "20";
-        QTest::newRow("x 700") << "txtDisplayX" << "700" << "640";
-        QTest::newRow("y 999") << "txtDisplayY" << "999" << "480";
-        QTest::newRow("y 100") << "txtDisplayY" << "100" << "100";
+        QTest::newRow("x 5") << "txtDisplayX"
+                             << "5"
+                             << "20";
+        QTest::newRow("x 20") << "txtDisplayX"
+                              << "20"
+                              << "20";
+        QTest::newRow("x 700") << "txtDisplayX"
+                               << "700"
+                               << "640";
+        QTest::newRow("y 999") << "txtDisplayY"
+                               << "999"
+                               << "480";
+        QTest::newRow("y 100") << "txtDisplayY"
+                               << "100"
+                               << "100";
     }
     void typedValuesAreCorrectedOnLeaving()
     {

@@ -30,7 +30,8 @@ private Q_SLOTS:
         pc.write(E + "EWM5,AB" + E + "C\x03");
         QCOMPARE(pc.read(QByteArray(1, 6)), QByteArray(1, 6));
         QVERIFY(sim.terminal().eeprom().contains(Macro, 5));
-        QVERIFY(sim.received().endsWith("EWM5,AB\x1b" "C\x03"));
+        QVERIFY(sim.received().endsWith("EWM5,AB\x1b"
+                                        "C\x03"));
 
         sim.setFault(Fault::Nak);
         pc.write(E + "EWC");

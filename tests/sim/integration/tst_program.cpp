@@ -74,7 +74,7 @@ struct Program {
             return false;
         // The program says so once the link exists.
         return QTest::qWaitFor([this] { return process.canReadLine() || process.state() != QProcess::Running; }, 5000)
-               && process.readLine().startsWith("zebu-sim: ");
+            && process.readLine().startsWith("zebu-sim: ");
     }
     ~Program()
     {
@@ -85,10 +85,7 @@ struct Program {
     }
 };
 
-bool black(const QImage& img, int x, int y)
-{
-    return qGray(img.pixel(x, y)) < 128;
-}
+bool black(const QImage& img, int x, int y) { return qGray(img.pixel(x, y)) < 128; }
 
 } // namespace
 
@@ -112,17 +109,16 @@ private Q_SLOTS:
         QVERIFY(info.contains("HEIGHT=240"));
 
         // Lines, rectangles, ellipses, a bitmap and terminal texts, as a drawing is sent.
-        pc.write(E + "GC" + E + "GP 0, 239;" + E + "GL 319, 0;"          // line
-                 + E + "GP 50, 33;" + E + "GfR 10, 58;"                   // filled rectangle
-                 + E + "GP 150, 150;" + E + "GR 100, 100;"                // rectangle
-                 + E + "GP 250, 60;" + E + "GfE 20, 10;"                  // filled ellipse
-                 + E + "GB200,200,-16,2,FFFF8001;"                        // bitmap
+        pc.write(E + "GC" + E + "GP 0, 239;" + E + "GL 319, 0;" // line
+                 + E + "GP 50, 33;" + E + "GfR 10, 58;"         // filled rectangle
+                 + E + "GP 150, 150;" + E + "GR 100, 100;"      // rectangle
+                 + E + "GP 250, 60;" + E + "GfE 20, 10;"        // filled ellipse
+                 + E + "GB200,200,-16,2,FFFF8001;"              // bitmap
                  + E + "GP10,200;" + E + "GF0;" + E + "GZ2,2;" + E + "GA0;" + E + "GTHallo\x04");
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const QImage img(png);
-                return !img.isNull() && img.size() == QSize(320, 240)
-                       && black(img, 200, 200) && black(img, 215, 201);
+                return !img.isNull() && img.size() == QSize(320, 240) && black(img, 200, 200) && black(img, 215, 201);
             },
             5000));
         const QImage img(png);
@@ -206,7 +202,12 @@ private Q_SLOTS:
         // Only the selected terminal draws; each terminal has its own picture.
         pc.write(E + "!A5;" + E + "GP 0,0;" + E + "GfR 9,9;");
         const QString third = sim.dir.filePath(QStringLiteral("bus-2.png"));
-        QVERIFY(QTest::qWaitFor([&] { const QImage i(third); return !i.isNull() && black(i, 5, 5); }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QImage i(third);
+                return !i.isNull() && black(i, 5, 5);
+            },
+            5000));
         QVERIFY(!black(QImage(png), 5, 5));
         QVERIFY(!black(QImage(sim.dir.filePath(QStringLiteral("bus-1.png"))), 5, 5));
     }
