@@ -385,16 +385,6 @@ void ATTastaturPage::cboATTabBez_Click()
 
 // ---- terminal
 
-void ATTastaturPage::sendAcknowledged(const QByteArray& cmd, const QString& tag, bool* failed)
-{
-    QByteArray wire = Main::ExpandEsc(cmd);
-    const bool f = Main::SendCommand(wire, false, true);
-    if (f)
-        Dialogs::MsgBox(AckFailureMessage(wire, tag));
-    if (failed)
-        *failed = f;
-}
-
 void ATTastaturPage::cmdSetATTab_Click()
 {
     if (Main::Busy())
@@ -404,26 +394,14 @@ void ATTastaturPage::cmdSetATTab_Click()
         return;
     }
     const QByteArray cmd = CreateATTab();
-    const long long frei = GetEEpromBytes();
-    if (!FitsInEEprom(cmd.size(), frei)) {
-        Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
-        return;
-    }
-    bool failed = true;
-    sendAcknowledged(cmd, QStringLiteral(" / cmdSetATTab"), &failed);
-    if (failed)
-        return;
-    QByteArray activate = Variablen::sESC + "EAK" + QByteArray::number(tableNumber()) + ';';
-    if (Main::SendCommand(activate, false, false))
-        Dialogs::MsgBox(sendFailureText() + QStringLiteral(" / cmdSetATTab"));
+    transferAndActivate(cmd, tableCommand("EAK", tableNumber()), QStringLiteral(" / cmdSetATTab"));
 }
 
 void ATTastaturPage::cmdClearATTast_Click()
 {
     if (Main::Busy())
         return;
-    sendAcknowledged(Variablen::sESC + "EDK" + QByteArray::number(tableNumber()) + ';',
-                     QStringLiteral(" / cmdClearATTast"));
+    (void)sendAcknowledged(tableCommand("EDK", tableNumber()), QStringLiteral(" / cmdClearATTast"));
 }
 
 void ATTastaturPage::cmdATRead_Click()

@@ -80,7 +80,6 @@ public:
 
 private:
     void showList(); // the grid from m_liste, with the empty row last
-    void sendAcknowledged(const QByteArray& cmd, const QString& tag, bool* failed = nullptr);
     [[nodiscard]] int tableNumber() const;
 
     keyboard::ATLernListe m_liste;

@@ -1,15 +1,46 @@
 #include "keyboardpagecommon.h"
 
+#include "link/ackfailure.h"
+#include "link/main.h"
+#include "link/variablen.h"
 #include "macros/savemakro.h"
 #include "platform/numeric.h"
 #include "platform/recordset.h"
 #include "platform/ui/datacontrol.h"
 #include "platform/ui/dialogs.h"
 #include "platform/varnuerror.h"
+#include "settings/terminalmemory.h"
 
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <cmath>
+
+bool sendAcknowledged(const QByteArray& cmd, const QString& tag)
+{
+    QByteArray wire = Main::ExpandEsc(cmd);
+    const bool failed = Main::SendCommand(wire, false, true);
+    if (failed)
+        Dialogs::MsgBox(AckFailureMessage(wire, tag));
+    return failed;
+}
+
+void transferAndActivate(const QByteArray& table, const QByteArray& activation, const QString& tag)
+{
+    if (!FitsInEEprom(table.size(), GetEEpromBytes())) {
+        Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
+        return;
+    }
+    if (sendAcknowledged(table, tag))
+        return;
+    QByteArray wire = activation;
+    if (Main::SendCommand(wire, false, false))
+        Dialogs::MsgBox(sendFailureText() + tag);
+}
+
+QByteArray tableCommand(const char* mnemonic, int number)
+{
+    return Variablen::sESC + mnemonic + QByteArray::number(number) + ';';
+}
 
 QString tastTabPrompt() { return QStringLiteral("Bezeichnung für diese Tastaturtabelle :"); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the two keyboard pages share: their name prompt, the sorted list of table names, the
 // new record and the deletion of the current table, the table number field.
+#include <QByteArray>
 #include <QString>
 
 class DataControl;
@@ -20,6 +21,17 @@ template <typename W> W* named(W* w, const QString& name)
 [[nodiscard]] int tableNumberOf(const QString& text);
 // What a failed write without acknowledgement reports.
 [[nodiscard]] QString sendFailureText();
+
+// Sends cmd ("<ESC>" written out) and waits for the acknowledgement; a failure is shown with
+// tag. True when it failed.
+bool sendAcknowledged(const QByteArray& cmd, const QString& tag);
+
+// "übertragen": the table command if the EEPROM has room for it, acknowledged, then the
+// activation; nothing is activated after a refused write.
+void transferAndActivate(const QByteArray& table, const QByteArray& activation, const QString& tag);
+
+// "<ESC>" mnemonic n ";": activation ("EMK", "EAK") and deletion ("EDK") of table n.
+[[nodiscard]] QByteArray tableCommand(const char* mnemonic, int number);
 
 // The list keeps its names in alphabetical order (as the start-up sorts it).
 void insertSortedName(QComboBox* box, const QString& name);

@@ -429,16 +429,6 @@ void MatrixTastaturPage::cboTastTabBez_Click()
 
 // ---- terminal
 
-void MatrixTastaturPage::sendAcknowledged(const QByteArray& cmd, const QString& tag, bool* failed)
-{
-    QByteArray wire = Main::ExpandEsc(cmd);
-    const bool f = Main::SendCommand(wire, false, true);
-    if (f)
-        Dialogs::MsgBox(AckFailureMessage(wire, tag));
-    if (failed)
-        *failed = f;
-}
-
 void MatrixTastaturPage::cmdSetMatrixTab_Click()
 {
     if (Main::Busy() || !checkAllFields())
@@ -446,26 +436,14 @@ void MatrixTastaturPage::cmdSetMatrixTab_Click()
     const QByteArray cmd = CreateTastTab();
     if (cmd.isEmpty())
         return;
-    const long long frei = GetEEpromBytes();
-    if (!FitsInEEprom(cmd.size(), frei)) {
-        Dialogs::MsgBox(QStringLiteral("nicht genügend Platz im EEprom"));
-        return;
-    }
-    bool failed = true;
-    sendAcknowledged(cmd, QStringLiteral(" / cmdSetMatrixTab"), &failed);
-    if (failed)
-        return;
-    QByteArray activate = Variablen::sESC + "EMK" + QByteArray::number(tableNumber()) + ';';
-    if (Main::SendCommand(activate, false, false))
-        Dialogs::MsgBox(sendFailureText() + QStringLiteral(" / cmdSetMatrixTab"));
+    transferAndActivate(cmd, tableCommand("EMK", tableNumber()), QStringLiteral(" / cmdSetMatrixTab"));
 }
 
 void MatrixTastaturPage::cmdClearMatrixTast_Click()
 {
     if (Main::Busy())
         return;
-    sendAcknowledged(Variablen::sESC + "EDK" + QByteArray::number(tableNumber()) + ';',
-                     QStringLiteral(" / cmdClearMatrixTast"));
+    (void)sendAcknowledged(tableCommand("EDK", tableNumber()), QStringLiteral(" / cmdClearMatrixTast"));
 }
 
 void MatrixTastaturPage::cmdMatrixRead_Click()

@@ -90,7 +90,6 @@ private:
     // Runs the field check on every field; false (after the message) when one was refused.
     bool checkAllFields();
     void showTable(const keyboard::Lines& rows, const keyboard::Lines& columns, const QByteArray& text);
-    void sendAcknowledged(const QByteArray& cmd, const QString& tag, bool* failed = nullptr);
     [[nodiscard]] int tableNumber() const;
     void addName(const QString& name);
 
