@@ -1,6 +1,7 @@
 #pragma once
 // The real main window on a virtual terminal, with page "Zeichnen" showing a new drawing:
 // the shared fixture of the tests that drive the program as a user does.
+#include <QFile>
 #include <QObject>
 #include <QTest>
 #include <QToolButton>
@@ -14,6 +15,18 @@
 #include "platform/serialport.h"
 #include "sim/zebusim.h"
 #include "tests/support/scopeddialogs.h"
+
+// A text file of numbered lines ("Zeile 0000" ...), which a file transfer sends in many pieces.
+inline QString numberedLinesFile(const QString& path, int lines = 3000)
+{
+    QByteArray text;
+    for (int i = 0; i < lines; ++i)
+        text += "Zeile " + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
+        qWarning() << "cannot write" << path;
+    return path;
+}
 
 class SimWindowTest : public QObject {
 protected:

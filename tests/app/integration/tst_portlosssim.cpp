@@ -48,18 +48,6 @@ class tst_portlosssim : public SimWindowTest {
         return out;
     }
 
-    QString transferFile()
-    {
-        QByteArray text;
-        for (int i = 0; i < 3000; ++i)
-            text += "Zeile " + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
-        const QString path = dir.filePath(QStringLiteral("transfer.txt"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-            qWarning() << "cannot write" << path;
-        return path;
-    }
-
     void start(Action action)
     {
         switch (action) {
@@ -70,7 +58,7 @@ class tst_portlosssim : public SimWindowTest {
             control<QPushButton>("cmdReadMakro")->click();
             break;
         case Action::FileTransfer:
-            boxes->queue(Dialogs::Answer::Ok, transferFile());
+            boxes->queue(Dialogs::Answer::Ok, numberedLinesFile(dir.filePath(QStringLiteral("transfer.txt"))));
             w->menuAction("mnuDateiUebertragen")->trigger();
             break;
         }

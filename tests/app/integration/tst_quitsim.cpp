@@ -39,19 +39,6 @@ class tst_quitsim : public SimWindowTest {
         return c;
     }
 
-    // A text file of numbered lines, sent in many pieces.
-    QString transferFile()
-    {
-        QByteArray text;
-        for (int i = 0; i < 3000; ++i)
-            text += "Zeile " + QByteArray::number(i).rightJustified(4, '0') + "\r\n";
-        const QString path = dir.filePath(QStringLiteral("transfer.txt"));
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(text) != text.size())
-            qWarning() << "cannot write" << path;
-        return path;
-    }
-
     void start(Action action)
     {
         switch (action) {
@@ -64,11 +51,11 @@ class tst_quitsim : public SimWindowTest {
             break;
         case Action::EepromClear: control<QPushButton>("cmdClearEEprom")->click(); break;
         case Action::FileTransfer:
-            boxes->queue(Dialogs::Answer::Ok, transferFile());
+            boxes->queue(Dialogs::Answer::Ok, numberedLinesFile(dir.filePath(QStringLiteral("transfer.txt"))));
             w->menuAction("mnuDateiUebertragen")->trigger();
             break;
         case Action::FirmwareUpdate:
-            boxes->queue(Dialogs::Answer::Ok, transferFile());
+            boxes->queue(Dialogs::Answer::Ok, numberedLinesFile(dir.filePath(QStringLiteral("transfer.txt"))));
             control<QPushButton>("cmdFlashUpdate")->click();
             break;
         case Action::BusSearch:
