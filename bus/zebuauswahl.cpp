@@ -104,6 +104,19 @@ TransmitResult SendRS485(QList<ZebuRow>& rows, const QByteArray& sequence, BusLi
         if (Judge(row, ReadChecksum(reply), expected))
             result.mismatch = true;
     };
+    // The end of a row once it has its sequence: judged by its sum where it has one, then
+    // reported. True when the transmission is to stop.
+    const auto settle = [&](int i, ZebuRow& row, qint16 expected) {
+        if (row.Checksum) {
+            verify(row, expected);
+            if (stop())
+                return true;
+        } else {
+            row.checked = false;
+        }
+        line.rowDone(i, row);
+        return stop();
+    };
 
     const bool all = std::all_of(rows.cbegin(), rows.cend(), [](const ZebuRow& r) { return r.checked; });
     QByteArray P = Payload(sequence);
@@ -126,14 +139,8 @@ TransmitResult SendRS485(QList<ZebuRow>& rows, const QByteArray& sequence, BusLi
                 line.send(Select(row.Adresse));
                 if (stop())
                     return finish();
-                verify(row, expected);
-                if (stop())
-                    return finish();
-            } else {
-                row.checked = false;
             }
-            line.rowDone(i, row);
-            if (stop())
+            if (settle(i, row, expected))
                 return finish();
         }
     } else {
@@ -152,14 +159,8 @@ TransmitResult SendRS485(QList<ZebuRow>& rows, const QByteArray& sequence, BusLi
                 line.wait(OneByOneWaitMs(P.size()));
                 if (stop())
                     return finish();
-                verify(row, expected);
-                if (stop())
-                    return finish();
-            } else {
-                row.checked = false;
             }
-            line.rowDone(i, row);
-            if (stop())
+            if (settle(i, row, expected))
                 return finish();
         }
     }

@@ -1,6 +1,7 @@
 #include "attastaturpage.h"
 
 #include "keyboard/matrixstate.h"
+#include "keyboard/tablerecord.h"
 #include "keyboard/ui/keyboardpagecommon.h"
 #include "link/link.h"
 #include "link/main.h"
@@ -327,16 +328,7 @@ void ATTastaturPage::SaveATTab()
             Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
         if (name.isEmpty())
             return;
-        const int count = rs->RecordCount();
-        rs->Edit();
-        rs->setField(QStringLiteral("Bezeichnung"), name);
-        rs->setField(QStringLiteral("Typ"), QStringLiteral("ATTab"));
-        rs->setField(QStringLiteral("lfdNr"), count - 1);
-        rs->setField(QStringLiteral("ausgang"), 0);
-        rs->setField(QStringLiteral("eingang"), 0);
-        rs->setField(QStringLiteral("Nr_im_Display"), tableNumber());
-        rs->setField(QStringLiteral("Wert"), fromAnsi(CreateATTab()));
-        rs->Update();
+        keyboard::WriteTableRecord(*rs, name, {QStringLiteral("ATTab"), 0, 0, tableNumber(), fromAnsi(CreateATTab())});
         ctlATData->refreshBound();
         const QSignalBlocker block(cboATTabBez);
         replaceSelectedName(cboATTabBez, name);
@@ -374,8 +366,7 @@ void ATTastaturPage::cboATTabBez_Click()
     if (!rs || cboATTabBez->currentIndex() < 0)
         return;
     try {
-        if (!rs->FindFirst(QStringLiteral("Bezeichnung"), cboATTabBez->currentText()) && rs->RecordCount() > 0)
-            rs->MoveFirst();
+        keyboard::MoveToTable(*rs, cboATTabBez->currentText());
     } catch (const VarnuError& e) {
         Dialogs::MsgBox(e.description + QStringLiteral(" / DisplayTTTab"));
         return;

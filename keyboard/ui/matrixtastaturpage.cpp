@@ -1,6 +1,7 @@
 #include "matrixtastaturpage.h"
 
 #include "keyboard/matrixstate.h"
+#include "keyboard/tablerecord.h"
 #include "keyboard/ui/keyboardpagecommon.h"
 #include "link/link.h"
 #include "link/main.h"
@@ -362,16 +363,9 @@ void MatrixTastaturPage::SaveTastTab()
             Dialogs::InputBox(tastTabPrompt(), {}, rs->Field(QStringLiteral("Bezeichnung")).toString());
         if (name.isEmpty())
             return;
-        const int count = rs->RecordCount();
-        rs->Edit();
-        rs->setField(QStringLiteral("Bezeichnung"), name);
-        rs->setField(QStringLiteral("Typ"), QStringLiteral("MatrixTab"));
-        rs->setField(QStringLiteral("lfdNr"), count - 1);
-        rs->setField(QStringLiteral("ausgang"), Variablen::iAusgangMaske);
-        rs->setField(QStringLiteral("eingang"), Variablen::iEingangMaske);
-        rs->setField(QStringLiteral("Nr_im_Display"), tableNumber());
-        rs->setField(QStringLiteral("Wert"), fromAnsi(CreateTastTab()));
-        rs->Update();
+        keyboard::WriteTableRecord(*rs, name,
+                                   {QStringLiteral("MatrixTab"), Variablen::iAusgangMaske, Variablen::iEingangMaske,
+                                    tableNumber(), fromAnsi(CreateTastTab())});
         ctlTastData->refreshBound();
         const QSignalBlocker block(cboTastTabBez);
         replaceSelectedName(cboTastTabBez, name);
@@ -418,8 +412,7 @@ void MatrixTastaturPage::cboTastTabBez_Click()
     if (!rs || cboTastTabBez->currentIndex() < 0)
         return;
     try {
-        if (!rs->FindFirst(QStringLiteral("Bezeichnung"), cboTastTabBez->currentText()) && rs->RecordCount() > 0)
-            rs->MoveFirst();
+        keyboard::MoveToTable(*rs, cboTastTabBez->currentText());
     } catch (const VarnuError& e) {
         Dialogs::MsgBox(e.description + QStringLiteral(" / DisplayTastTab"));
         return;

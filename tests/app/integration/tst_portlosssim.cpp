@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QCoreApplication>
 #include <QTest>
 #include <QTimer>
 
@@ -159,7 +160,7 @@ private Q_SLOTS:
         // Later exchanges fail without another message about the loss.
         QByteArray query = "?V";
         QCOMPARE(Main::Getpara(query), QByteArray("TimeOut"));
-        QTest::qWait(0);
+        QCoreApplication::processEvents(); // a queued notice would show now
         QCOMPARE(messages().size(), expected.size());
 
         QVERIFY(sim->restoreLink());
